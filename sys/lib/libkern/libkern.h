@@ -1,0 +1,28 @@
+/* Kernel library support for the shared string routines. */
+#ifndef VESKNS_LIBKERN_H
+#define VESKNS_LIBKERN_H
+
+#include "veskns.h"
+
+/* Every entry is exported with C linkage under the library's prefix. */
+#define VESKNS_FUNCTION(type, name, params) extern "C" type veskns_##name params
+
+#define VESKNS_NULL ((void *)0)
+
+#define VESKNS_STR_(x) #x
+#define VESKNS_STR(x) VESKNS_STR_(x)
+
+/*
+ * Hand a failed condition to the kernel's handler, and go on if it returns.
+ * The condition text is the condition with its macros expanded, so the
+ * report names exactly what was tested.
+ */
+#define KASSERT(e)                                                              \
+	do {                                                                    \
+		if (__builtin_expect(!(e), 0))                                  \
+			veskns_kern_assert("kernel %sassertion \"%s\" failed: " \
+			    "file \"%s\", line %d ", "", VESKNS_STR(e),         \
+			    __FILE__, __LINE__);                                \
+	} while (0)
+
+#endif
