@@ -1,0 +1,58 @@
+# Entry points. What is built, and how, is in CMakeLists.txt.
+BUILD     ?= build
+ARM_FLAGS ?=
+QEMU_CPU  ?= arm926
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+
+LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
+CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user /usr/src/googletest/CMakeLists.txt=googletest
+
+CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
+ARM       = -B $(BUILD)/arm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-linux-gnueabi.cmake
+HOST      = -B $(BUILD)/host
+
+# $(call need,command=package ...): install missing Debian packages as root,
+# or say which to install.
+define need
+@missing=; for n in $(1); do what=$${n%%=*}; \
+	case $$what in /*) [ -e "$$what" ];; *) command -v "$$what" >/dev/null;; esac || \
+	missing="$$missing $${n#*=}"; done; \
+if [ -n "$$missing" ]; then \
+	if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
+		echo "installing from Debian:$$missing"; \
+		apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing >/dev/null || exit 1; \
+	else \
+		echo "missing Debian packages:$$missing"; \
+		echo "install them with: sudo apt-get install$$missing"; exit 1; \
+	fi; \
+fi
+endef
+
+.PHONY: all check clean help
+
+all:
+	$(call need,$(LIB_NEEDS))
+	$(CONFIGURE) $(HOST) >/dev/null
+	$(CONFIGURE) $(ARM) >/dev/null
+	cmake --build $(BUILD)/host --target veskns -j $(JOBS)
+	cmake --build $(BUILD)/arm --target veskns -j $(JOBS)
+	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
+	@echo "host archive: $(BUILD)/host/libveskns.a"
+
+check:
+	$(call need,$(CHECK_NEEDS))
+	$(CONFIGURE) $(HOST) -DVESKNS_TESTS=ON >/dev/null
+	$(CONFIGURE) $(ARM) -DVESKNS_TESTS=ON >/dev/null
+	cmake --build $(BUILD)/host -j $(JOBS)
+	cmake --build $(BUILD)/arm -j $(JOBS)
+	@printf 'subdirs(host arm)\n' >$(BUILD)/CTestTestfile.cmake
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)
+
+help:
+	@echo "make          build both archives (installs missing Debian packages as root)"
+	@echo "make check    build and run every test: host, sanitizers, ARM under qemu-arm"
+	@echo "make clean    remove $(BUILD)/"
+	@echo "variables:    ARM_FLAGS=-mcpu=... (default: the toolchain's ARMv5TE), QEMU_CPU=arm926, BUILD=build"
