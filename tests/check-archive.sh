@@ -59,7 +59,8 @@ fi
 # counts as a string access and fails.
 syntax=(); [ "$arch" = host ] && syntax=(-Mintel)
 "$OBJDUMP" -d --no-show-raw-insn "${syntax[@]}" --disassemble=veskns_strcat "$archive" |
-	awk -F'\t' 'NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {print $2 "\t" $3}' >"$tmp/insns"
+	awk -F'\t' 'NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {print $2 "\t" $3}' |
+	sed -E 's/^([a-z0-9.]+) +/\1\t/' >"$tmp/insns"   # mnemonic TAB operands
 [ -s "$tmp/insns" ] || fail "no instructions found in veskns_strcat"
 if [ "$arch" = arm ]; then
 	wide=$(awk -F'\t' '
