@@ -5,11 +5,13 @@ QEMU_CPU  ?= arm926
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
-CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user /usr/src/googletest/CMakeLists.txt=googletest
+CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user /usr/src/googletest/CMakeLists.txt=googletest \
+	      /usr/include/benchmark/benchmark.h=libbenchmark-dev
 
 CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
 ARM       = -B $(BUILD)/arm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-linux-gnueabi.cmake
 HOST      = -B $(BUILD)/host
+WITH_TESTS = -DVESKNS_TESTS=ON -DVESKNS_BENCH=ON
 
 # $(call need,command=package ...): install missing Debian packages as root,
 # or say which to install.
@@ -28,7 +30,7 @@ if [ -n "$$missing" ]; then \
 fi
 endef
 
-.PHONY: all check clean help
+.PHONY: all check bench clean help
 
 all:
 	$(call need,$(LIB_NEEDS))
@@ -41,12 +43,20 @@ all:
 
 check:
 	$(call need,$(CHECK_NEEDS))
-	$(CONFIGURE) $(HOST) -DVESKNS_TESTS=ON >/dev/null
-	$(CONFIGURE) $(ARM) -DVESKNS_TESTS=ON >/dev/null
+	$(CONFIGURE) $(HOST) $(WITH_TESTS) >/dev/null
+	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
 	cmake --build $(BUILD)/host -j $(JOBS)
 	cmake --build $(BUILD)/arm -j $(JOBS)
 	@printf 'subdirs(host arm)\n' >$(BUILD)/CTestTestfile.cmake
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench:
+	$(call need,$(CHECK_NEEDS))
+	$(CONFIGURE) $(HOST) $(WITH_TESTS) >/dev/null
+	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
+	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
+	cmake --build $(BUILD)/arm --target arm_count -j $(JOBS)
+	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU)
 
 clean:
 	rm -rf $(BUILD)
@@ -54,5 +64,6 @@ clean:
 help:
 	@echo "make          build both archives (installs missing Debian packages as root)"
 	@echo "make check    build and run every test: host, sanitizers, ARM under qemu-arm"
+	@echo "make bench    host timings beside two references, ARM instruction counts"
 	@echo "make clean    remove $(BUILD)/"
 	@echo "variables:    ARM_FLAGS=-mcpu=... (default: the toolchain's ARMv5TE), QEMU_CPU=arm926, BUILD=build"

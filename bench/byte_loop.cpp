@@ -1,0 +1,11 @@
+// The benchmark's floor for one byte per access: the routine's two loops,
+// unchecked, built apart from the benchmark with the library's own flags.
+char *byte_loop(char *t, const char *append)
+{
+	char *s = t;
+	while (*s != '\0')
+		s++;
+	while ((*s++ = *append++) != '\0')
+		continue;
+	return t;
+}

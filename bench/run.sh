@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs both measurements and prints one table, then checks the targets.
+# usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU
+set -euo pipefail
+host_bench=$1 arm_count=$2 cpu=$3
+lens="0 1 8 64 512 4096"
+tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+
+# Host: the fastest of seven repetitions, nanoseconds per call.
+"$host_bench" --benchmark_format=csv --benchmark_repetitions=7 \
+	--benchmark_report_aggregates_only=true --benchmark_min_time=0.02 2>/dev/null |
+	awk -F, '$1 ~ /_min"$/ { gsub(/"|_min/, "", $1); split($1, n, "/");
+		print n[1], n[2], n[3], $3 }' >"$tmp/host"
+
+# Target: instructions executed inside veskns_strcat, one per qemu trace line.
+one=-singlestep
+qemu-arm -h | grep -q -- -one-insn-per-tb && one=-one-insn-per-tb
+for d in $lens; do for s in $lens; do
+	qemu-arm -cpu "$cpu" $one -d nochain,exec -D "$tmp/trace" "$arm_count" "$d" "$s"
+	echo "$d $s $(grep -c ' veskns_strcat$' "$tmp/trace" || true)"
+done; done >"$tmp/arm"
+
+awk -v lens="$lens" '
+	FNR == NR { ns[$1, $2, $3] = $4; next }
+	{ insns[$1, $2] = $3 }
+	END {
+		n = split(lens, L, " ")
+		# Fixed cost and per-byte costs from the ends of the sweep; every
+		# other point must fall on the same line.
+		fixed = insns[0, 0]; big = L[n]
+		scan = (insns[big, 0] - fixed) / big; copy = (insns[0, big] - fixed) / big
+		print "| dest | source | ours ns | loop ns | libc ns | ours/loop | ours/libc | ours GB/s | ARM insns |"
+		print "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+		worst = 0; off = 0; bad = 0
+		for (i = 1; i <= n; i++) for (j = 1; j <= n; j++) {
+			d = L[i]; s = L[j]; o = ns["ours", d, s]
+			rl = o / ns["loop", d, s]; rc = o / ns["libc", d, s]
+			printf "| %d | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %d |\n",
+				d, s, o, ns["loop", d, s], ns["libc", d, s], rl, rc, (d + s + 1) / o, insns[d, s]
+			if (insns[d, s] != fixed + scan * d + copy * s) off++
+			if (insns[d, s] == 0) bad = 1
+			if ((d >= 64 || s >= 64) && rl > worst) { worst = rl; wd = d; ws = s }
+		}
+		printf "\nARM instructions per call = %d + %g per scanned byte + %g per copied byte", fixed, scan, copy
+		printf " (%s)\n", off ? off " points off the line" : "exact at all " n * n " points"
+		miss = bad || off
+		miss += verdict("ARM fixed cost (two empty strings)", fixed, 18)
+		miss += verdict("ARM per scanned byte", scan, 3)
+		miss += verdict("ARM per copied byte", copy, 4)
+		miss += verdict("host ours/loop, worst from 64 bytes (" wd "/" ws ")", worst, 1.1)
+		exit miss ? 1 : 0
+	}
+	function verdict(what, got, limit) {
+		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
+		return got > limit
+	}' "$tmp/host" "$tmp/arm"
