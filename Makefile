@@ -1,12 +1,14 @@
 # Entry points. What is built, and how, is in CMakeLists.txt.
 BUILD     ?= build
+PREFIX    ?= /usr/local
+DESTDIR   ?=
 ARM_FLAGS ?=
 QEMU_CPU  ?= arm926
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
 CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user /usr/src/googletest/CMakeLists.txt=googletest \
-	      /usr/include/benchmark/benchmark.h=libbenchmark-dev
+	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf
 
 CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
 ARM       = -B $(BUILD)/arm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-linux-gnueabi.cmake
@@ -30,7 +32,7 @@ if [ -n "$$missing" ]; then \
 fi
 endef
 
-.PHONY: all check bench clean help
+.PHONY: all check bench install clean help
 
 all:
 	$(call need,$(LIB_NEEDS))
@@ -47,7 +49,9 @@ check:
 	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
 	cmake --build $(BUILD)/host -j $(JOBS)
 	cmake --build $(BUILD)/arm -j $(JOBS)
-	@printf 'subdirs(host arm)\n' >$(BUILD)/CTestTestfile.cmake
+	@printf 'subdirs(host arm)\nadd_test(consumer "%s/tests/check-consumer.sh" "%s" "%s" "%s" "%s")\n' \
+		"$(CURDIR)" "$(CURDIR)" "$(abspath $(BUILD))/host" "$(abspath $(BUILD))/arm" "$(QEMU_CPU)" \
+		>$(BUILD)/CTestTestfile.cmake
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench:
@@ -58,12 +62,23 @@ bench:
 	cmake --build $(BUILD)/arm --target arm_count -j $(JOBS)
 	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU)
 
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/arm --prefix "$(PREFIX)"
+
 clean:
 	rm -rf $(BUILD)
 
 help:
-	@echo "make          build both archives (installs missing Debian packages as root)"
-	@echo "make check    build and run every test: host, sanitizers, ARM under qemu-arm"
+	@echo "make          build the ARM and host archives"
+	@echo "make check    build and run every test: host, sanitizers, ARM under qemu-arm,"
+	@echo "              archive checks, reproducibility, the installed C consumer"
 	@echo "make bench    host timings beside two references, ARM instruction counts"
+	@echo "make install  header, archives, CMake package and pkg-config files"
+	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make clean    remove $(BUILD)/"
-	@echo "variables:    ARM_FLAGS=-mcpu=... (default: the toolchain's ARMv5TE), QEMU_CPU=arm926, BUILD=build"
+	@echo
+	@echo "variables: ARM_FLAGS=-mcpu=... (default: the toolchain's ARMv5TE)"
+	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)  JOBS=$(JOBS)"
+	@echo "Missing Debian packages are installed when run as root; otherwise"
+	@echo "the apt-get line to run is printed."
