@@ -46,6 +46,9 @@ writable=$("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p' |
 	awk '$7 ~ /W/ && $5 !~ /^0+$/ {print $1}')
 [ -z "$writable" ] && pass "no writable data" || fail "writable sections with content: $writable"
 
+unwind=$("$READELF" -SW "$archive" | grep -oE '\.(eh_frame|ARM\.exidx|ARM\.extab|gcc_except_table)[^ ]*' | sort -u | tr '\n' ' ')
+[ -z "$unwind" ] && pass "no unwind or exception tables" || fail "unwind or exception tables: $unwind"
+
 if "$CC" -shared -nostdlib -Wl,-z,text -Wl,--no-warn-mismatch -o "$tmp/lib.so" \
 	-Wl,--whole-archive "$archive" -Wl,--no-whole-archive >"$tmp/ld.log" 2>&1 &&
 	! "$READELF" -d "$tmp/lib.so" | grep -q TEXTREL; then
