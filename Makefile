@@ -32,7 +32,7 @@ if [ -n "$$missing" ]; then \
 fi
 endef
 
-.PHONY: all check bench install clean help
+.PHONY: all configure-tests check bench install clean help
 
 all:
 	$(call need,$(LIB_NEEDS))
@@ -43,10 +43,13 @@ all:
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
 	@echo "host archive: $(BUILD)/host/libveskns.a"
 
-check:
+# Both builds with the tests and benchmarks in them.
+configure-tests:
 	$(call need,$(CHECK_NEEDS))
 	$(CONFIGURE) $(HOST) $(WITH_TESTS) >/dev/null
 	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
+
+check: configure-tests
 	cmake --build $(BUILD)/host -j $(JOBS)
 	cmake --build $(BUILD)/arm -j $(JOBS)
 	@printf 'subdirs(host arm)\nadd_test(consumer "%s/tests/check-consumer.sh" "%s" "%s" "%s" "%s")\n' \
@@ -54,10 +57,7 @@ check:
 		>$(BUILD)/CTestTestfile.cmake
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench:
-	$(call need,$(CHECK_NEEDS))
-	$(CONFIGURE) $(HOST) $(WITH_TESTS) >/dev/null
-	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
+bench: configure-tests
 	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
 	cmake --build $(BUILD)/arm --target arm_count -j $(JOBS)
 	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU)
