@@ -20,6 +20,11 @@ for d in $lens; do for s in $lens; do
 	echo "$d $s $(grep -c ' veskns_strcat$' "$tmp/trace" || true)"
 done; done >"$tmp/arm"
 
+# The passing path's own code, as qemu translated it: any stack access?
+qemu-arm -cpu "$cpu" $one -d in_asm -D "$tmp/asm" "$arm_count" 3 5
+awk '/^IN: / {f = ($2 == "veskns_strcat")} f && /^0x/' "$tmp/asm" >"$tmp/path"
+grep -E 'push|pop|stm|ldm|[[, ]sp[],! ]|sp$' "$tmp/path" >"$tmp/stack" || true
+
 awk -v lens="$lens" '
 	FNR == NR { ns[$1, $2, $3] = $4; next }
 	{ insns[$1, $2] = $3 }
@@ -43,7 +48,9 @@ awk -v lens="$lens" '
 		}
 		printf "\nARM instructions per call = %d + %g per scanned byte + %g per copied byte", fixed, scan, copy
 		printf " (%s)\n", off ? off " points off the line" : "exact at all " n * n " points"
-		miss = bad || off
+		printf "ARM passing path: %d distinct instructions, %d touching the stack%s\n",
+			path, stack, stack ? "" : " (no frame)"
+		miss = bad || off || path == 0
 		miss += verdict("ARM fixed cost (two empty strings)", fixed, 18)
 		miss += verdict("ARM per scanned byte", scan, 3)
 		miss += verdict("ARM per copied byte", copy, 4)
@@ -53,4 +60,4 @@ awk -v lens="$lens" '
 	function verdict(what, got, limit) {
 		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
 		return got > limit
-	}' "$tmp/host" "$tmp/arm"
+	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" "$tmp/host" "$tmp/arm"

@@ -38,6 +38,10 @@ undefs=$("$NM" -u "$archive" | awk 'NF == 2 {print $2}' | sort -u | tr '\n' ' ')
 [ "$undefs" = "veskns_kern_assert " ] && pass "refers only to veskns_kern_assert" ||
 	fail "undefined symbols are '$undefs', want only veskns_kern_assert"
 
+funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u | tr '\n' ' ')
+[ "$funcs" = "veskns_strcat " ] && pass "its only code is veskns_strcat" ||
+	fail "code symbols are '$funcs', want only veskns_strcat"
+
 calls=$("$OBJDUMP" -dr "$archive" | grep -cE 'R_(ARM_(CALL|PLT32|JUMP24)|X86_64_PLT32|X86_64_PC32)[[:space:]]+veskns_kern_assert')
 [ "$calls" = 2 ] && pass "calls veskns_kern_assert from two places" ||
 	fail "veskns_kern_assert is called from $calls places, want 2"
