@@ -6,9 +6,11 @@ host_bench=$1 arm_count=$2 cpu=$3
 lens="0 1 8 64 512 4096"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
-# Host: the fastest of seven repetitions, nanoseconds per call.
+# Host: the fastest of seven repetitions, interleaved so that a busy spell
+# on the machine does not hit all runs of one case; nanoseconds per call.
 "$host_bench" --benchmark_format=csv --benchmark_repetitions=7 \
-	--benchmark_report_aggregates_only=true --benchmark_min_time=0.02 2>/dev/null |
+	--benchmark_report_aggregates_only=true --benchmark_min_time=0.02 \
+	--benchmark_enable_random_interleaving=true 2>/dev/null |
 	awk -F, '$1 ~ /_min"$/ { gsub(/"|_min/, "", $1); split($1, n, "/");
 		print n[1], n[2], n[3], $3 }' >"$tmp/host"
 
