@@ -1,4 +1,4 @@
-// The benchmark's floor for one byte per access: the routine's two loops,
+// The benchmark's floor for one byte per access: two plain byte loops,
 // unchecked, built apart from the benchmark with the library's own flags.
 char *byte_loop(char *t, const char *append)
 {
