@@ -7,7 +7,8 @@ QEMU_CPU  ?= arm926
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
-CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user /usr/src/googletest/CMakeLists.txt=googletest \
+CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
+	      /usr/src/googletest/CMakeLists.txt=googletest \
 	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf
 
 CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
@@ -71,14 +72,15 @@ clean:
 
 help:
 	@echo "make          build the ARM and host archives"
-	@echo "make check    build and run every test: host, sanitizers, ARM under qemu-arm,"
-	@echo "              archive checks, reproducibility, the installed C consumer"
+	@echo "make check    build and run every test: host, sanitizers, ARM user mode under"
+	@echo "              qemu-arm, kernel mode on boards under qemu-system-arm, archive"
+	@echo "              checks, reproducibility, the installed C consumer"
 	@echo "make bench    host timings beside two references, ARM instruction counts"
 	@echo "make install  header, archives, CMake package and pkg-config files"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make clean    remove $(BUILD)/"
 	@echo
-	@echo "variables: ARM_FLAGS=-mcpu=... (default: the toolchain's ARMv5TE)"
+	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: -march=armv4)"
 	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)  JOBS=$(JOBS)"
 	@echo "Missing Debian packages are installed when run as root; otherwise"
 	@echo "the apt-get line to run is printed."

@@ -29,6 +29,14 @@ if [ "$arch" = arm ]; then
 	elif awk '$4 == "FUNC" {print $2}' <<<"$syms" | grep -q '[13579bdf]$'; then
 		fail "a Thumb function symbol (odd address)"
 	else pass "ARM code only"; fi
+
+	# ARMv4 has no bx or blx: code built for it must return with mov pc, lr.
+	level=$("$READELF" -A "$archive" | awk '/Tag_CPU_arch:/ {print $2; exit}')
+	if [ "$level" = v4 ]; then
+		if "$OBJDUMP" -d "$archive" | grep -Eq $'\t(bx|blx)[a-z]*\t'; then
+			fail "ARMv4 code holds bx or blx, which ARMv4 lacks"
+		else pass "ARMv4 code without bx or blx"; fi
+	fi
 fi
 
 defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | sort -u | tr '\n' ' ')

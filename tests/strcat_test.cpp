@@ -1,30 +1,21 @@
-// veskns_strcat: the contract over a table of cases, page fences that fault
-// on one byte too far, and the assertion reports through a recording handler.
+// veskns_strcat on a hosted machine: the shared contract checks, page fences
+// that fault on one byte too far, and the reports as their format prints them.
+#include "contract.h"
 #include "veskns.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-constexpr unsigned char kCanary = 0xA5;
-
-struct Report {
-	std::string fmt, kind, cond, file;
-	int line;
-	std::string text;  // the report as its format makes it
-};
-std::vector<Report> reports;
+using contract::kCanary;
 
 char *cat(unsigned char *t, const unsigned char *append)
 {
@@ -32,7 +23,7 @@ char *cat(unsigned char *t, const unsigned char *append)
 	    reinterpret_cast<const char *>(append));
 }
 
-// Every value from 0x01 to 0xFF turns up, in an order that depends on seed.
+// Any non-zero byte, varying with i and seed.
 unsigned char text_byte(size_t i, size_t seed)
 {
 	return static_cast<unsigned char>(1 + (i * 97 + seed) % 255);
@@ -62,96 +53,31 @@ private:
 	unsigned char *base_;
 };
 
-} // namespace
-
-extern "C" void veskns_kern_assert(const char *fmt, ...)
-{
-	va_list ap, aq;
-	va_start(ap, fmt);
-	va_copy(aq, ap);
-	Report r;
-	r.fmt = fmt;
-	r.kind = va_arg(ap, const char *);
-	r.cond = va_arg(ap, const char *);
-	r.file = va_arg(ap, const char *);
-	r.line = va_arg(ap, int);
-	char text[512];
-	vsnprintf(text, sizeof text, fmt, aq);
-	r.text = text;
-	va_end(aq);
-	va_end(ap);
-	reports.push_back(r);
-}
-
-namespace {
-
-// Destination [canaries * off][text][0][canaries], a separate source; the
-// whole destination buffer must come out as expected, canaries included.
-void check_row(size_t off, size_t dlen, size_t slen)
-{
-	SCOPED_TRACE(testing::Message() << "offset " << off << ", destination "
-	    << dlen << " bytes, source " << slen << " bytes");
-	const size_t seed = off * 31 + dlen * 7 + slen;
-	Bytes dst(off + dlen + slen + 1 + 16, kCanary);
-	for (size_t i = 0; i < dlen; i++)
-		dst[off + i] = text_byte(i, seed);
-	dst[off + dlen] = 0;
-	Bytes src(slen + 1, 0);
-	for (size_t i = 0; i < slen; i++)
-		src[i] = text_byte(i, seed + 1);
-
-	Bytes want = dst;
-	std::copy(src.begin(), src.end(), want.begin() + off + dlen);
-	const Bytes src_before = src;
-
-	unsigned char *t = dst.data() + off;
-	ASSERT_EQ(cat(t, src.data()), reinterpret_cast<char *>(t));
-	ASSERT_TRUE(dst == want) << "destination bytes differ";
-	ASSERT_TRUE(src == src_before) << "source changed";
-}
-
+// Each row in buffers of its exact size, so that the sanitizers see any
+// access outside them.
 TEST(Strcat, ContractTable)
 {
-	const size_t lens[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17,
-	    31, 32, 33, 63, 64, 65, 1000, 4097};
-	reports.clear();
-	for (size_t off = 0; off < 8; off++)
-		for (size_t dlen : lens)
-			for (size_t slen : lens)
-				check_row(off, dlen, slen);
-	EXPECT_TRUE(reports.empty()) << "a passing check called the handler";
+	contract::report_count = 0;
+	contract::for_each_row([](const contract::Row &r) {
+		Bytes dst(contract::dst_size(r)), src(contract::src_size(r));
+		if (const char *e = contract::check_row(r, dst.data(), src.data()))
+			ADD_FAILURE() << e << ": offset " << r.off << ", destination "
+			    << r.dlen << " bytes, source " << r.slen << " bytes";
+	});
+	EXPECT_EQ(contract::report_count, 0u) << "a passing check called the handler";
 }
 
 TEST(Strcat, EveryNonZeroByteIsOrdinary)
 {
-	Bytes dst(2 * 255 + 1 + 8, kCanary), src(256, 0), want;
-	for (unsigned v = 1; v <= 255; v++) {
-		dst[v - 1] = static_cast<unsigned char>(v);
-		src[v - 1] = static_cast<unsigned char>(256 - v);
-	}
-	dst[255] = 0;
-	want.assign(dst.begin(), dst.begin() + 255);
-	want.insert(want.end(), src.begin(), src.end());
-	want.resize(dst.size(), kCanary);
-	cat(dst.data(), src.data());
-	EXPECT_TRUE(dst == want);
+	Bytes dst(contract::kEveryDst), src(contract::kEverySrc);
+	const char *e = contract::check_every_byte(dst.data(), src.data());
+	EXPECT_EQ(e, nullptr) << e;
 }
 
 TEST(Strcat, RepeatedCallsBuildUpOneText)
 {
-	const char *pieces[] = {"ab", "", "\xff\x80", "c", "", "\x01\x7f", "tail"};
-	Bytes dst(32, kCanary);
-	dst[0] = 0;
-	std::string text;
-	for (const char *p : pieces) {
-		text += p;
-		ASSERT_EQ(veskns_strcat(reinterpret_cast<char *>(dst.data()), p),
-		    reinterpret_cast<char *>(dst.data()));
-		Bytes want(text.begin(), text.end());
-		want.push_back(0);
-		want.resize(dst.size(), kCanary);
-		ASSERT_TRUE(dst == want) << "after appending \"" << p << "\"";
-	}
+	const char *e = contract::check_repeated();
+	EXPECT_EQ(e, nullptr) << e;
 }
 
 // Fences: an inaccessible page right where one byte too far would land.
@@ -217,66 +143,55 @@ TEST(StrcatFence, EmptyDestinationAtStartOfPageAfterGuard)
 	EXPECT_EQ(kCanary, t[sizeof src]);
 }
 
-// Reports, with a handler that records them and returns.
+// Reports, through the recording handler, which returns. Each string that
+// is not null lies in an inaccessible page: touching it would fault.
 
-class Reports : public testing::Test {
-protected:
-	void SetUp() override { reports.clear(); }
+std::string printed(const contract::Report &r)
+{
+	char text[512];
+	snprintf(text, sizeof text, r.fmt, r.kind, r.cond, r.file, r.line);
+	return text;
+}
 
-	// The line of the routine's source that holds the check.
-	static int line_of(const std::string &check)
-	{
-		std::ifstream in(std::string(VESKNS_TOP) + "/" + VESKNS_STRCAT_FILE);
-		std::string line;
-		for (int n = 1; std::getline(in, line); n++)
-			if (line.find(check) != std::string::npos)
-				return n;
-		ADD_FAILURE() << "no line holds " << check;
-		return -1;
-	}
+std::string recorded()
+{
+	std::string s;
+	for (size_t i = 0; i < contract::report_count && i < contract::kMaxReports; i++)
+		s += "\n  " + printed(contract::reports[i]);
+	return s;
+}
 
-	static void expect_report(const Report &r, const std::string &cond, const std::string &check)
-	{
-		const int line = line_of(check);
-		EXPECT_EQ(r.fmt, "kernel %sassertion \"%s\" failed: file \"%s\", line %d ");
-		EXPECT_EQ(r.fmt.size(), 51u);
-		EXPECT_EQ(r.kind, "");
-		EXPECT_EQ(r.cond, cond);
-		EXPECT_EQ(r.file, VESKNS_STRCAT_FILE);
-		EXPECT_EQ(r.line, line);
-		EXPECT_EQ(r.text, "kernel assertion \"" + cond + "\" failed: file \""
-		    VESKNS_STRCAT_FILE "\", line " + std::to_string(line) + " ");
-	}
+std::string expected(const char *cond, int line)
+{
+	return std::string("kernel assertion \"") + cond + "\" failed: file \"" +
+	    VESKNS_STRCAT_FILE + "\", line " + std::to_string(line) + " ";
+}
 
-	static constexpr const char *kT = "t != ((void *)0)";
-	static constexpr const char *kAppend = "append != ((void *)0)";
-};
-
-// Each string lies in an inaccessible page: touching it would fault.
-TEST_F(Reports, NullDestinationIsReportedAndSourceUntouched)
+TEST(Reports, NullDestinationIsReportedAndSourceUntouched)
 {
 	Pages src(1);
-	EXPECT_EQ(veskns_strcat(nullptr, reinterpret_cast<char *>(src.page(0))), nullptr);
-	ASSERT_EQ(reports.size(), 1u);
-	expect_report(reports[0], kT, "KASSERT(t ");
+	const char *e = contract::check_null_destination(reinterpret_cast<char *>(src.page(0)));
+	EXPECT_EQ(e, nullptr) << e << recorded();
+	ASSERT_EQ(contract::report_count, 1u);
+	EXPECT_EQ(printed(contract::reports[0]), expected("t != ((void *)0)", VESKNS_T_LINE));
 }
 
-TEST_F(Reports, NullSourceIsReportedAndDestinationUntouched)
+TEST(Reports, NullSourceIsReportedAndDestinationUntouched)
 {
 	Pages dst(1);
-	char *t = reinterpret_cast<char *>(dst.page(0));
-	EXPECT_EQ(veskns_strcat(t, nullptr), t);
-	ASSERT_EQ(reports.size(), 1u);
-	expect_report(reports[0], kAppend, "KASSERT(append ");
+	const char *e = contract::check_null_source(reinterpret_cast<char *>(dst.page(0)));
+	EXPECT_EQ(e, nullptr) << e << recorded();
+	ASSERT_EQ(contract::report_count, 1u);
+	EXPECT_EQ(printed(contract::reports[0]), expected("append != ((void *)0)", VESKNS_APPEND_LINE));
 }
 
-TEST_F(Reports, BothNullReportDestinationFirstThenSource)
+TEST(Reports, BothNullReportDestinationFirstThenSource)
 {
-	EXPECT_EQ(veskns_strcat(nullptr, nullptr), nullptr);
-	ASSERT_EQ(reports.size(), 2u);
-	expect_report(reports[0], kT, "KASSERT(t ");
-	expect_report(reports[1], kAppend, "KASSERT(append ");
-	EXPECT_LT(reports[0].line, reports[1].line);
+	const char *e = contract::check_both_null();
+	EXPECT_EQ(e, nullptr) << e << recorded();
+	ASSERT_EQ(contract::report_count, 2u);
+	EXPECT_EQ(printed(contract::reports[0]), expected("t != ((void *)0)", VESKNS_T_LINE));
+	EXPECT_EQ(printed(contract::reports[1]), expected("append != ((void *)0)", VESKNS_APPEND_LINE));
 }
 
 } // namespace

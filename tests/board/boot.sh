@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Boots a board image under qemu-system-arm. It passes when the image holds
+# only pre-EABI code and ends through semihosting with success.
+# usage: boot.sh BOARD "LEVEL, CORE" IMAGE   (tools from READELF QEMU_SYSTEM_ARM)
+set -u
+board=$1 what=$2 image=$3
+: "${READELF:=readelf}" "${QEMU_SYSTEM_ARM:=qemu-system-arm}" "${BOOT_SECONDS:=10}"
+
+flags=$("$READELF" -h "$image" | awk '/Flags:/ {print $2}' | tr -d ,)
+if [ -z "$flags" ] || (( (flags >> 24) != 0 )); then
+	echo "FAIL: $image is not a pre-EABI image (e_flags '$flags')"; exit 1
+fi
+
+log=$(mktemp) && trap 'rm -f "$log"' EXIT
+QEMU_AUDIO_DRV=none timeout "$BOOT_SECONDS" "$QEMU_SYSTEM_ARM" -M "$board" \
+	-display none -monitor none -serial none -semihosting -kernel "$image" \
+	</dev/null >"$log" 2>&1
+rc=$?
+# What the image said; a runaway board can print without end.
+head -n 40 "$log"
+lines=$(wc -l <"$log")
+[ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
+case $rc in
+0) echo "ok: $board ($what): every check passed in kernel mode" ;;
+124) echo "FAIL: $board ($what) hung: no result within $BOOT_SECONDS s" \
+	"(an undefined instruction or an abort stops a board with no vectors)" ;;
+*) echo "FAIL: $board ($what): qemu-system-arm exited $rc" ;;
+esac
+exit $((rc != 0))

@@ -1,0 +1,206 @@
+// The shared checks, and the handler that records every report it gets.
+// The build names the routine's file and the lines of its two checks.
+#include "contract.h"
+
+#include "veskns.h"
+
+#include <stdarg.h>
+
+namespace contract {
+
+Report reports[kMaxReports];
+size_t report_count;
+
+namespace {
+
+// Non-zero bytes cycling through all 255 values: doubling in GF(2^8) going
+// forward, halving going back, so that a row's two strings differ.
+struct Bytes {
+	unsigned s;
+	bool back;
+	Bytes(unsigned seed, bool backward) : s(seed & 0xff ? seed & 0xff : 1), back(backward) {}
+	unsigned char next()
+	{
+		const unsigned char b = static_cast<unsigned char>(s);
+		if (!back)
+			s = ((s << 1) ^ (s & 0x80 ? 0x1d : 0)) & 0xff;
+		else
+			s = s & 1 ? ((s ^ 0x1d) >> 1) | 0x80 : s >> 1;
+		return b;
+	}
+};
+
+void fill(unsigned char *p, size_t n, Bytes g)
+{
+	for (size_t i = 0; i < n; i++)
+		p[i] = g.next();
+}
+
+bool holds(const unsigned char *p, size_t n, Bytes g)
+{
+	for (size_t i = 0; i < n; i++)
+		if (p[i] != g.next())
+			return false;
+	return true;
+}
+
+bool all(const unsigned char *p, size_t n, unsigned char v)
+{
+	for (size_t i = 0; i < n; i++)
+		if (p[i] != v)
+			return false;
+	return true;
+}
+
+bool same(const char *a, const char *b)
+{
+	while (*a != '\0' && *a == *b)
+		a++, b++;
+	return *a == *b;
+}
+
+char *cat(unsigned char *t, const unsigned char *append)
+{
+	return veskns_strcat(reinterpret_cast<char *>(t), reinterpret_cast<const char *>(append));
+}
+
+constexpr char kFormat[] = "kernel %sassertion \"%s\" failed: file \"%s\", line %d ";
+static_assert(sizeof kFormat - 1 == 51);
+constexpr char kT[] = "t != ((void *)0)";
+constexpr char kAppend[] = "append != ((void *)0)";
+
+const char *check_report(const Report &r, const char *cond, int line)
+{
+	if (!same(r.fmt, kFormat))
+		return "a report's format differs";
+	if (!same(r.kind, ""))
+		return "a report's kind text is not empty";
+	if (!same(r.cond, cond))
+		return "a report's condition text differs";
+	if (!same(r.file, VESKNS_STRCAT_FILE))
+		return "a report's file differs";
+	if (r.line != line)
+		return "a report's line differs";
+	return nullptr;
+}
+
+} // namespace
+
+const char *check_row(const Row &r, unsigned char *dst, unsigned char *src)
+{
+	const unsigned seed = static_cast<unsigned>(r.off * 31 + r.dlen * 7 + r.slen);
+	const Bytes text(seed, false), more(seed + 1, true);
+	unsigned char *t = dst + r.off;
+	for (size_t i = 0; i < dst_size(r); i++)
+		dst[i] = kCanary;
+	fill(t, r.dlen, text);
+	t[r.dlen] = 0;
+	fill(src, r.slen, more);
+	src[r.slen] = 0;
+
+	if (cat(t, src) != reinterpret_cast<char *>(t))
+		return "the result is not t";
+	if (!all(dst, r.off, kCanary))
+		return "a byte before t changed";
+	if (!holds(t, r.dlen, text))
+		return "the destination's text changed";
+	if (!holds(t + r.dlen, r.slen, more))
+		return "the appended text is wrong";
+	if (t[r.dlen + r.slen] != 0)
+		return "the result has no terminator";
+	if (!all(t + r.dlen + r.slen + 1, kTail, kCanary))
+		return "a byte after the new terminator changed";
+	if (!holds(src, r.slen, more) || src[r.slen] != 0)
+		return "the source changed";
+	return nullptr;
+}
+
+const char *check_every_byte(unsigned char *dst, unsigned char *src)
+{
+	for (size_t i = 0; i < kEveryDst; i++)
+		dst[i] = kCanary;
+	for (unsigned v = 1; v <= 255; v++) {
+		dst[v - 1] = static_cast<unsigned char>(v);
+		src[v - 1] = static_cast<unsigned char>(256 - v);
+	}
+	dst[255] = 0;
+	src[255] = 0;
+	if (cat(dst, src) != reinterpret_cast<char *>(dst))
+		return "the result is not t";
+	for (unsigned v = 1; v <= 255; v++)
+		if (dst[v - 1] != v || dst[255 + v - 1] != 256 - v)
+			return "a byte was not copied as it is";
+	if (dst[510] != 0)
+		return "the result has no terminator";
+	if (!all(dst + 511, kEveryDst - 511, kCanary))
+		return "a byte after the new terminator changed";
+	return nullptr;
+}
+
+const char *check_repeated()
+{
+	static const char *const pieces[] = {"ab", "", "\xff\x80", "c", "", "\x01\x7f", "tail"};
+	unsigned char dst[32], want[32];
+	for (size_t i = 0; i < sizeof dst; i++)
+		dst[i] = want[i] = kCanary;
+	dst[0] = want[0] = 0;
+	size_t len = 0;
+	for (const char *p : pieces) {
+		for (size_t i = 0; p[i] != '\0'; i++)
+			want[len++] = static_cast<unsigned char>(p[i]);
+		want[len] = 0;
+		if (veskns_strcat(reinterpret_cast<char *>(dst), p) != reinterpret_cast<char *>(dst))
+			return "the result is not t";
+		for (size_t i = 0; i < sizeof dst; i++)
+			if (dst[i] != want[i])
+				return "the text built up differs";
+	}
+	return nullptr;
+}
+
+const char *check_null_destination(const char *append)
+{
+	report_count = 0;
+	if (veskns_strcat(nullptr, append) != nullptr)
+		return "the result is not the null destination";
+	if (report_count != 1)
+		return "not exactly one report";
+	return check_report(reports[0], kT, VESKNS_T_LINE);
+}
+
+const char *check_null_source(char *t)
+{
+	report_count = 0;
+	if (veskns_strcat(t, nullptr) != t)
+		return "the result is not t";
+	if (report_count != 1)
+		return "not exactly one report";
+	return check_report(reports[0], kAppend, VESKNS_APPEND_LINE);
+}
+
+const char *check_both_null()
+{
+	report_count = 0;
+	if (veskns_strcat(nullptr, nullptr) != nullptr)
+		return "the result is not the null destination";
+	if (report_count != 2)
+		return "not exactly two reports";
+	if (const char *e = check_report(reports[0], kT, VESKNS_T_LINE))
+		return e;
+	return check_report(reports[1], kAppend, VESKNS_APPEND_LINE);
+}
+
+} // namespace contract
+
+extern "C" void veskns_kern_assert(const char *fmt, ...)
+{
+	va_list ap;
+	va_start(ap, fmt);
+	// Braced initialisers run left to right: the values in their order.
+	const contract::Report r{fmt, va_arg(ap, const char *), va_arg(ap, const char *),
+	    va_arg(ap, const char *), va_arg(ap, int)};
+	va_end(ap);
+	if (contract::report_count < contract::kMaxReports)
+		contract::reports[contract::report_count] = r;
+	contract::report_count++;
+}

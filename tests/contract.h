@@ -1,0 +1,67 @@
+// The cases and checks that both the hosted suite and the board image run.
+// Freestanding: no library call, no division, nothing but the routine.
+#ifndef VESKNS_CONTRACT_H
+#define VESKNS_CONTRACT_H
+
+#include <stddef.h>
+
+namespace contract {
+
+constexpr unsigned char kCanary = 0xA5;
+constexpr size_t kTail = 16;  // canaries after the result's terminator
+
+// The table: every start offset against every pair of lengths.
+constexpr size_t kOffsets = 8;
+constexpr size_t kLens[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17,
+    31, 32, 33, 63, 64, 65, 1000, 4097};
+constexpr size_t kMaxLen = 4097;
+
+struct Row {
+	size_t off, dlen, slen;
+};
+
+// Bytes a row needs: the destination buffer and the source.
+constexpr size_t dst_size(const Row &r) { return r.off + r.dlen + r.slen + 1 + kTail; }
+constexpr size_t src_size(const Row &r) { return r.slen + 1; }
+constexpr size_t kMaxDst = kOffsets - 1 + 2 * kMaxLen + 1 + kTail;
+
+template <class F> void for_each_row(F f)
+{
+	for (size_t off = 0; off < kOffsets; off++)
+		for (size_t dlen : kLens)
+			for (size_t slen : kLens)
+				f(Row{off, dlen, slen});
+}
+
+// Each check returns null when it holds, else what went wrong.
+
+// One row: destination [canaries * off][text][0][canaries], a separate
+// source; the whole destination buffer and the source are checked after.
+const char *check_row(const Row &r, unsigned char *dst, unsigned char *src);
+
+// Every value 0x01..0xFF in both strings, each copied as it is.
+constexpr size_t kEveryDst = 2 * 255 + 1 + kTail, kEverySrc = 256;
+const char *check_every_byte(unsigned char *dst, unsigned char *src);
+
+// Calls on one destination build up one text.
+const char *check_repeated();
+
+// What a recording handler keeps of the reports it receives.
+struct Report {
+	const char *fmt, *kind, *cond, *file;
+	int line;
+};
+constexpr size_t kMaxReports = 4;
+extern Report reports[kMaxReports];
+extern size_t report_count;
+
+// Null pointers, through the recording handler: each check's report, the
+// destination's first. t and append stand for the string that is not null;
+// the routine must not touch it.
+const char *check_null_destination(const char *append);
+const char *check_null_source(char *t);
+const char *check_both_null();
+
+} // namespace contract
+
+#endif
