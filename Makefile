@@ -8,7 +8,8 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
 CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
-	      /usr/src/googletest/CMakeLists.txt=googletest \
+	      /usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc \
+	      /usr/share/man/man3/strcat.3.gz=manpages-dev \
 	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf
 
 CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"

@@ -30,8 +30,9 @@ sort >"$tmp/want" <<-LIST
 	./usr/lib/cmake/veskns/veskns-host.cmake
 	./usr/lib/cmake/veskns/vesknsConfig.cmake
 	./usr/lib/cmake/veskns/vesknsConfigVersion.cmake
+	./usr/share/man/man9/veskns_strcat.9
 LIST
-diff "$tmp/want" "$tmp/files" >"$tmp/diff" && pass "installed tree holds only the header, archives and package files" ||
+diff "$tmp/want" "$tmp/files" >"$tmp/diff" && pass "installed tree holds only the header, archives, package files and manual" ||
 	fail "installed files differ from the expected list:"$'\n'"$(cat "$tmp/diff")"
 cmp -s "$arm/libveskns.a" "$prefix/lib/arm-apcs-gnu/libveskns.a" &&
 	cmp -s "$host/libveskns.a" "$prefix/lib/$triplet/libveskns.a" &&

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Lints a manual page: mandoc -Tlint must have nothing to say about it.
+# usage: check-manual.sh PAGE
+set -u
+out=$(mandoc -Tlint "$1" 2>&1)
+rc=$?
+# Debian indexes manuals with man-db, not mandoc: without a mandoc.db,
+# mandoc notes this about the machine (not the page) for every .Xr it finds.
+out=$(grep -v '^mandoc: outdated mandoc.db lacks .* entry, run makewhatis' <<<"$out")
+if [ $rc = 0 ] && [ -z "$out" ]; then
+	echo "ok: mandoc -Tlint has nothing to say about $1"
+else
+	echo "FAIL: mandoc -Tlint on $1 (exit $rc):"; echo "$out"; exit 1
+fi
