@@ -12,10 +12,11 @@ CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
 	      /usr/share/man/man3/strcat.3.gz=manpages-dev \
 	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf
 
-CONFIGURE = cmake -S . -DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
-ARM       = -B $(BUILD)/arm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/arm-linux-gnueabi.cmake
-HOST      = -B $(BUILD)/host
-WITH_TESTS = -DVESKNS_TESTS=ON -DVESKNS_BENCH=ON
+# $(call configure,host|arm): the preset of that name (CMakePresets.json),
+# in $(BUILD), for the core asked for.
+configure = cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
+	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
+NO_TESTS  = -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF
 
 # $(call need,command=package ...): install missing Debian packages as root,
 # or say which to install.
@@ -38,8 +39,8 @@ endef
 
 all:
 	$(call need,$(LIB_NEEDS))
-	$(CONFIGURE) $(HOST) >/dev/null
-	$(CONFIGURE) $(ARM) >/dev/null
+	$(call configure,host) $(NO_TESTS) >/dev/null
+	$(call configure,arm) $(NO_TESTS) >/dev/null
 	cmake --build $(BUILD)/host --target veskns -j $(JOBS)
 	cmake --build $(BUILD)/arm --target veskns -j $(JOBS)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
@@ -48,8 +49,8 @@ all:
 # Both builds with the tests and benchmarks in them.
 configure-tests:
 	$(call need,$(CHECK_NEEDS))
-	$(CONFIGURE) $(HOST) $(WITH_TESTS) >/dev/null
-	$(CONFIGURE) $(ARM) $(WITH_TESTS) >/dev/null
+	$(call configure,host) >/dev/null
+	$(call configure,arm) >/dev/null
 
 check: configure-tests
 	cmake --build $(BUILD)/host -j $(JOBS)
@@ -60,9 +61,11 @@ check: configure-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: configure-tests
+	$(call need,gnuplot=gnuplot-nox)
 	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
 	cmake --build $(BUILD)/arm --target arm_count -j $(JOBS)
-	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU)
+	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU) \
+		$(BUILD)/bench.svg
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"
@@ -76,7 +79,8 @@ help:
 	@echo "make check    build and run every test: host, sanitizers, ARM user mode under"
 	@echo "              qemu-arm, kernel mode on boards under qemu-system-arm, archive"
 	@echo "              checks, reproducibility, the installed C consumer"
-	@echo "make bench    host timings beside two references, ARM instruction counts"
+	@echo "make bench    host timings beside two references, ARM instruction counts;"
+	@echo "              a table, and a picture in $(BUILD)/bench.svg"
 	@echo "make install  header, archives, CMake package and pkg-config files"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make clean    remove $(BUILD)/"

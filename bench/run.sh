@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs both measurements and prints one table, then checks the targets.
-# usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU
+# Runs both measurements, prints one table and draws it, then checks the
+# targets. usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU SVG
 set -euo pipefail
-host_bench=$1 arm_count=$2 cpu=$3
+host_bench=$1 arm_count=$2 cpu=$3 svg=$4
 lens="0 1 8 64 512 4096"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
@@ -44,10 +44,12 @@ awk -v lens="$lens" '
 			rl = o / ns["loop", d, s]; rc = o / ns["libc", d, s]
 			printf "| %d | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %d |\n",
 				d, s, o, ns["loop", d, s], ns["libc", d, s], rl, rc, (d + s + 1) / o, insns[d, s]
+			print d, s, d + s + 1, o, ns["loop", d, s], ns["libc", d, s], insns[d, s] >points
 			if (insns[d, s] != fixed + scan * d + copy * s) off++
 			if (insns[d, s] == 0) bad = 1
 			if ((d >= 64 || s >= 64) && rl > worst) { worst = rl; wd = d; ws = s }
 		}
+		printf "fixed=%d; scan=%g; copy=%g\n", fixed, scan, copy >fit
 		printf "\nARM instructions per call = %d + %g per scanned byte + %g per copied byte", fixed, scan, copy
 		printf " (%s)\n", off ? off " points off the line" : "exact at all " n * n " points"
 		printf "ARM passing path: %d distinct instructions, %d touching the stack%s\n",
@@ -62,4 +64,9 @@ awk -v lens="$lens" '
 	function verdict(what, got, limit) {
 		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
 		return got > limit
-	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" "$tmp/host" "$tmp/arm"
+	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" \
+	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" || status=$?
+
+gnuplot -e "data='$tmp/points'; out='$svg'; $(cat "$tmp/fit")" "$(dirname "$0")/plot.gp"
+echo "picture: $svg"
+exit "${status:-0}"
