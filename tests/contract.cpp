@@ -158,36 +158,27 @@ const char *check_repeated()
 	return nullptr;
 }
 
-const char *check_null_destination(const char *append)
+const char *check_nulls(char *t, const char *append)
 {
-	report_count = 0;
-	if (veskns_strcat(nullptr, append) != nullptr)
-		return "the result is not the null destination";
-	if (report_count != 1)
-		return "not exactly one report";
-	return check_report(reports[0], kT, VESKNS_T_LINE);
-}
+	struct {
+		const char *cond;
+		int line;
+	} want[2];
+	size_t n = 0;
+	if (t == nullptr)
+		want[n++] = {kT, VESKNS_T_LINE};
+	if (append == nullptr)
+		want[n++] = {kAppend, VESKNS_APPEND_LINE};
 
-const char *check_null_source(char *t)
-{
 	report_count = 0;
-	if (veskns_strcat(t, nullptr) != t)
+	if (veskns_strcat(t, append) != t)
 		return "the result is not t";
-	if (report_count != 1)
-		return "not exactly one report";
-	return check_report(reports[0], kAppend, VESKNS_APPEND_LINE);
-}
-
-const char *check_both_null()
-{
-	report_count = 0;
-	if (veskns_strcat(nullptr, nullptr) != nullptr)
-		return "the result is not the null destination";
-	if (report_count != 2)
-		return "not exactly two reports";
-	if (const char *e = check_report(reports[0], kT, VESKNS_T_LINE))
-		return e;
-	return check_report(reports[1], kAppend, VESKNS_APPEND_LINE);
+	if (report_count != n)
+		return "a report too many or too few";
+	for (size_t i = 0; i < n; i++)
+		if (const char *e = check_report(reports[i], want[i].cond, want[i].line))
+			return e;
+	return nullptr;
 }
 
 } // namespace contract

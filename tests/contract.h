@@ -55,12 +55,11 @@ constexpr size_t kMaxReports = 4;
 extern Report reports[kMaxReports];
 extern size_t report_count;
 
-// Null pointers, through the recording handler: each check's report, the
-// destination's first. t and append stand for the string that is not null;
-// the routine must not touch it.
-const char *check_null_destination(const char *append);
-const char *check_null_source(char *t);
-const char *check_both_null();
+// One call with t, append or both null, through the recording handler:
+// a report for each null pointer, the destination's first, and t as the
+// result. A pointer that is not null stands for a string that the routine
+// must not touch.
+const char *check_nulls(char *t, const char *append);
 
 } // namespace contract
 

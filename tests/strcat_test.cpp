@@ -167,31 +167,33 @@ std::string expected(const char *cond, int line)
 	    VESKNS_STRCAT_FILE + "\", line " + std::to_string(line) + " ";
 }
 
+void expect_reports(char *t, const char *append, const std::vector<std::string> &want)
+{
+	const char *e = contract::check_nulls(t, append);
+	EXPECT_EQ(e, nullptr) << e << recorded();
+	ASSERT_EQ(contract::report_count, want.size()) << recorded();
+	for (size_t i = 0; i < want.size(); i++)
+		EXPECT_EQ(printed(contract::reports[i]), want[i]);
+}
+
+const std::string kTReport = expected("t != ((void *)0)", VESKNS_T_LINE);
+const std::string kAppendReport = expected("append != ((void *)0)", VESKNS_APPEND_LINE);
+
 TEST(Reports, NullDestinationIsReportedAndSourceUntouched)
 {
 	Pages src(1);
-	const char *e = contract::check_null_destination(reinterpret_cast<char *>(src.page(0)));
-	EXPECT_EQ(e, nullptr) << e << recorded();
-	ASSERT_EQ(contract::report_count, 1u);
-	EXPECT_EQ(printed(contract::reports[0]), expected("t != ((void *)0)", VESKNS_T_LINE));
+	expect_reports(nullptr, reinterpret_cast<char *>(src.page(0)), {kTReport});
 }
 
 TEST(Reports, NullSourceIsReportedAndDestinationUntouched)
 {
 	Pages dst(1);
-	const char *e = contract::check_null_source(reinterpret_cast<char *>(dst.page(0)));
-	EXPECT_EQ(e, nullptr) << e << recorded();
-	ASSERT_EQ(contract::report_count, 1u);
-	EXPECT_EQ(printed(contract::reports[0]), expected("append != ((void *)0)", VESKNS_APPEND_LINE));
+	expect_reports(reinterpret_cast<char *>(dst.page(0)), nullptr, {kAppendReport});
 }
 
 TEST(Reports, BothNullReportDestinationFirstThenSource)
 {
-	const char *e = contract::check_both_null();
-	EXPECT_EQ(e, nullptr) << e << recorded();
-	ASSERT_EQ(contract::report_count, 2u);
-	EXPECT_EQ(printed(contract::reports[0]), expected("t != ((void *)0)", VESKNS_T_LINE));
-	EXPECT_EQ(printed(contract::reports[1]), expected("append != ((void *)0)", VESKNS_APPEND_LINE));
+	expect_reports(nullptr, nullptr, {kTReport, kAppendReport});
 }
 
 } // namespace

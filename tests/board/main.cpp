@@ -71,10 +71,10 @@ extern "C" [[noreturn]] void board_main()
 	// The string that is not null must come out as it went in.
 	for (size_t i = 0; i < 16; i++)
 		dst[i] = contract::kCanary, src[i] = contract::kCanary;
-	verdict("null destination reported",
-	    contract::check_null_destination(reinterpret_cast<char *>(src)));
-	verdict("null source reported", contract::check_null_source(reinterpret_cast<char *>(dst)));
-	verdict("both null: destination first, then source", contract::check_both_null());
+	char *t = reinterpret_cast<char *>(dst), *a = reinterpret_cast<char *>(src);
+	verdict("null destination reported", contract::check_nulls(nullptr, a));
+	verdict("null source reported", contract::check_nulls(t, nullptr));
+	verdict("both null: destination first, then source", contract::check_nulls(nullptr, nullptr));
 	bool kept = true;
 	for (size_t i = 0; i < 16; i++)
 		kept = kept && dst[i] == contract::kCanary && src[i] == contract::kCanary;
