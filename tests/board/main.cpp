@@ -52,6 +52,11 @@ unsigned char dst[contract::kMaxDst], src[contract::kMaxLen + 1];
 
 extern "C" [[noreturn]] void board_main()
 {
+	unsigned cpsr;
+	asm("mrs %0, cpsr" : "=r"(cpsr));
+	verdict((cpsr & 0x1f) == 0x13 ? "in SVC mode, privileged" : "in a privileged mode",
+	    (cpsr & 0x1f) == 0x10 ? "user mode" : nullptr);
+
 	size_t rows = 0, bad = 0;
 	contract::report_count = 0;
 	contract::for_each_row([&](const contract::Row &r) {
