@@ -20,6 +20,7 @@ rc=$?
 head -n 40 "$log"
 lines=$(wc -l <"$log")
 [ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
+[ $rc = 0 ] && grep -q '^FAIL' "$log" && rc=1  # exit 0, yet a check failed
 case $rc in
 0) echo "ok: $board ($what): every check passed in kernel mode" ;;
 124) echo "FAIL: $board ($what) hung: no result within $BOOT_SECONDS s" \
