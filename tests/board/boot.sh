@@ -20,11 +20,12 @@ rc=$?
 head -n 40 "$log"
 lines=$(wc -l <"$log")
 [ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
-[ $rc = 0 ] && grep -q '^FAIL' "$log" && rc=1  # exit 0, yet a check failed
+[ $rc = 0 ] && grep -q '^FAIL' "$log" && rc=failed  # exit 0, yet a check failed
 case $rc in
+failed) echo "FAIL: $board ($what): a check failed" ;;
 0) echo "ok: $board ($what): every check passed in kernel mode" ;;
 124) echo "FAIL: $board ($what) hung: no result within $BOOT_SECONDS s" \
 	"(an undefined instruction or an abort stops a board with no vectors)" ;;
 *) echo "FAIL: $board ($what): qemu-system-arm exited $rc" ;;
 esac
-exit $((rc != 0))
+[ "$rc" = 0 ]
