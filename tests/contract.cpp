@@ -59,11 +59,6 @@ bool same(const char *a, const char *b)
 	return *a == *b;
 }
 
-char *cat(unsigned char *t, const unsigned char *append)
-{
-	return veskns_strcat(reinterpret_cast<char *>(t), reinterpret_cast<const char *>(append));
-}
-
 constexpr char kFormat[] = "kernel %sassertion \"%s\" failed: file \"%s\", line %d ";
 static_assert(sizeof kFormat - 1 == 51);
 constexpr char kT[] = "t != ((void *)0)";
@@ -85,6 +80,16 @@ const char *check_report(const Report &r, const char *cond, int line)
 }
 
 } // namespace
+
+char *cat(unsigned char *t, const unsigned char *append)
+{
+	return veskns_strcat(reinterpret_cast<char *>(t), reinterpret_cast<const char *>(append));
+}
+
+void fill(unsigned char *p, size_t n, unsigned seed)
+{
+	fill(p, n, Bytes(seed, false));
+}
 
 const char *check_row(const Row &r, unsigned char *dst, unsigned char *src)
 {

@@ -25,6 +25,12 @@ constexpr size_t dst_size(const Row &r) { return r.off + r.dlen + r.slen + 1 + k
 constexpr size_t src_size(const Row &r) { return r.slen + 1; }
 constexpr size_t kMaxDst = kOffsets - 1 + 2 * kMaxLen + 1 + kTail;
 
+// The routine on unsigned bytes, as the checks hold them.
+char *cat(unsigned char *t, const unsigned char *append);
+
+// n non-zero bytes that go through all 255 values, in an order set by seed.
+void fill(unsigned char *p, size_t n, unsigned seed);
+
 template <class F> void for_each_row(F f)
 {
 	for (size_t off = 0; off < kOffsets; off++)

@@ -17,17 +17,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using contract::kCanary;
 
-char *cat(unsigned char *t, const unsigned char *append)
-{
-	return veskns_strcat(reinterpret_cast<char *>(t),
-	    reinterpret_cast<const char *>(append));
-}
-
-// Any non-zero byte, varying with i and seed.
-unsigned char text_byte(size_t i, size_t seed)
-{
-	return static_cast<unsigned char>(1 + (i * 97 + seed) % 255);
-}
+using contract::cat;
+using contract::fill;
 
 // Pages that start inaccessible; a test opens the ones it needs.
 class Pages {
@@ -88,8 +79,7 @@ TEST(StrcatFence, SourceEndsOnLastByteOfPage)
 		Pages p(2);
 		p.protect(0, PROT_READ | PROT_WRITE);
 		unsigned char *src = p.page(1) - slen - 1;
-		for (size_t i = 0; i < slen; i++)
-			src[i] = text_byte(i, slen);
+		fill(src, slen, static_cast<unsigned>(slen));
 		src[slen] = 0;
 		p.protect(0, PROT_READ);
 		Bytes dst(3 + slen + 1, kCanary);
@@ -106,14 +96,12 @@ TEST(StrcatFence, DestinationTextIsReadNeverWritten)
 		p.protect(0, PROT_READ | PROT_WRITE);
 		p.protect(1, PROT_READ | PROT_WRITE);
 		unsigned char *t = p.page(1) - dlen;
-		for (size_t i = 0; i < dlen; i++)
-			t[i] = text_byte(i, dlen);
+		fill(t, dlen, static_cast<unsigned>(dlen));
 		p.page(1)[0] = 0;
 		p.protect(0, PROT_READ);
 		// Fills the writable page exactly: the new terminator is its last byte.
 		Bytes src(Pages::kSize, 0);
-		for (size_t i = 0; i + 1 < src.size(); i++)
-			src[i] = text_byte(i, 3);
+		fill(src.data(), src.size() - 1, 3);
 		ASSERT_EQ(cat(t, src.data()), reinterpret_cast<char *>(t));
 		EXPECT_EQ(0, memcmp(p.page(1), src.data(), Pages::kSize)) << dlen;
 	}
