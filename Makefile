@@ -10,7 +10,9 @@ LIB_NEEDS   = cmake=cmake g++=g++ arm-linux-gnueabi-g++=g++-arm-linux-gnueabi
 CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
 	      /usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc \
 	      /usr/share/man/man3/strcat.3.gz=manpages-dev \
-	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf
+	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf \
+	      $(PROVE_NEEDS)
+PROVE_NEEDS = frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
 # in $(BUILD), for the core asked for.
@@ -35,7 +37,7 @@ if [ -n "$$missing" ]; then \
 fi
 endef
 
-.PHONY: all configure-tests check bench install clean help
+.PHONY: all configure-tests check prove bench install clean help
 
 all:
 	$(call need,$(LIB_NEEDS))
@@ -60,6 +62,10 @@ check: configure-tests
 		>$(BUILD)/CTestTestfile.cmake
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+prove:
+	$(call need,$(PROVE_NEEDS))
+	tests/prove.sh $(CURDIR)
+
 bench: configure-tests
 	$(call need,gnuplot=gnuplot-nox)
 	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
@@ -79,6 +85,7 @@ help:
 	@echo "make check    build and run every test: host, sanitizers, ARM user mode under"
 	@echo "              qemu-arm, kernel mode on boards under qemu-system-arm, archive"
 	@echo "              checks, reproducibility, the installed C consumer"
+	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
 	@echo "              a table, and a picture in $(BUILD)/bench.svg"
 	@echo "make install  header, archives, CMake package and pkg-config files"

@@ -1,13 +1,23 @@
-/* Kernel library support for the shared string routines. */
+/*
+ * SPDX-FileCopyrightText: 2026 the veskns authors
+ * SPDX-License-Identifier: MIT
+ *
+ * Kernel library support for the shared string routines.
+ */
 #ifndef VESKNS_LIBKERN_H
 #define VESKNS_LIBKERN_H
 
 #include "veskns.h"
 
 /* Every entry is exported with C linkage under the library's prefix. */
+#ifdef __cplusplus
 #define VESKNS_FUNCTION(type, name, params) extern "C" type veskns_##name params
+#else
+#define VESKNS_FUNCTION(type, name, params) type veskns_##name params
+#endif
 
 #define VESKNS_NULL ((void *)0)
+#define VESKNS_UNLIKELY(e) __builtin_expect(!!(e), 0)
 
 #define VESKNS_STR_(x) #x
 #define VESKNS_STR(x) VESKNS_STR_(x)
@@ -19,7 +29,7 @@
  */
 #define KASSERT(e)                                                              \
 	do {                                                                    \
-		if (__builtin_expect(!(e), 0))                                  \
+		if (VESKNS_UNLIKELY(!(e)))                                      \
 			veskns_kern_assert("kernel %sassertion \"%s\" failed: " \
 			    "file \"%s\", line %d ", "", VESKNS_STR(e),         \
 			    __FILE__, __LINE__);                                \

@@ -1,0 +1,74 @@
+/*
+ * SPDX-FileCopyrightText: 2026 the veskns authors
+ * SPDX-License-Identifier: MIT
+ *
+ * Kernel string library: what a caller includes, from C or C++. The
+ * annotations in special comments are the routine's contract, in ACSL.
+ */
+#ifndef VESKNS_H
+#define VESKNS_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*@ axiomatic VesknsLength {
+      // The length of the byte string at s: its first zero is at s[n].
+      logic integer veskns_len{L}(char *s) reads s[0 ..];
+      axiom veskns_len_is{L}: \forall char *s, integer n;
+        n >= 0 && s[n] == 0 && (\forall integer i; 0 <= i < n ==> s[i] != 0) ==>
+        veskns_len(s) == n;
+      axiom veskns_len_zero{L}: \forall char *s;
+        veskns_len(s) >= 0 ==> s[veskns_len(s)] == 0;
+      axiom veskns_len_before{L}: \forall char *s, integer i;
+        0 <= i < veskns_len(s) ==> s[i] != 0;
+    }
+    predicate veskns_string{L}(char *s) =
+      veskns_len(s) >= 0 && \valid_read(s + (0 .. veskns_len(s)));
+*/
+
+/*
+ * Append the string at append to the string at t, in t's storage; returns t.
+ * t must have room for both texts and a terminator, and the part of it that
+ * is written must not hold any byte of append.
+ */
+/*@ behavior joins:
+      assumes t != \null && append != \null;
+      requires veskns_string(t) && veskns_string(append);
+      requires \valid(t + (veskns_len(t) .. veskns_len(t) + veskns_len(append)));
+      requires \separated(append + (0 .. veskns_len(append)),
+                          t + (veskns_len(t) .. veskns_len(t) + veskns_len(append)));
+      assigns t[veskns_len(t) .. veskns_len(t) + veskns_len(append)];
+      assigns \result \from t;
+      ensures \result == t;
+      ensures \forall integer i; 0 <= i < \old(veskns_len(t)) ==> t[i] == \old(t[i]);
+      ensures \forall integer i; 0 <= i <= \old(veskns_len(append)) ==>
+        t[\old(veskns_len(t)) + i] == \old(append[i]);
+      ensures veskns_len(t) == \old(veskns_len(t) + veskns_len(append));
+    behavior reports:
+      assumes t == \null || append == \null;
+      assigns \result \from t;
+      ensures \result == t;
+    complete behaviors;
+    disjoint behaviors;
+*/
+char *veskns_strcat(char *t, const char *append);
+
+/*
+ * Supplied by the kernel: receives every failed assertion check as
+ * (format, kind, condition, file, line), the format being
+ * "kernel %sassertion \"%s\" failed: file \"%s\", line %d ".
+ * It may return; the checked routine then goes on without harm.
+ */
+/*@ assigns \nothing; */
+void veskns_kern_assert(const char *fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((__format__(__printf__, 1, 2)))
+#endif
+    ;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+#
+# Proves the routine's contract on its own source with Frama-C's WP: every
+# goal, runtime errors and loop termination included, or it fails.
+# usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
+set -u
+src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
+tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+export WHY3CONFIG=$tmp/why3.conf
+why3 config detect >"$tmp/detect.log" 2>&1 || { cat "$tmp/detect.log"; exit 1; }
+# The file is C++ for the compilers and C for Frama-C, read as an ILP32
+# little-endian machine like the target. Volatile locals are read as
+# ordinary ones; the handler changes nothing (its assigns clause).
+(cd "$tmp" && frama-c -machdep gcc_x86_32 \
+	-cpp-extra-args="-x c -I$src/sys/lib/libkern -I$src/sys/lib/libkern/include" "$file" \
+	-wp -wp-rte -wp-no-volatile -wp-prover z3,cvc4 -wp-timeout 10 \
+	-wp-par "$(nproc 2>/dev/null || echo 2)") >"$tmp/log" 2>&1
+rc=$?
+grep -vE 'Valid|^  (Qed|Z3|CVC4)|^\[wp\] \[' "$tmp/log"
+grep -A2 -E '\[Failed\]|\[Unknown\]|Timeout' "$tmp/log"
+goals=$(sed -nE 's/^\[wp\] Proved goals: *([0-9]+) \/ ([0-9]+)$/\1 \2/p' "$tmp/log")
+read -r proved total <<<"$goals"
+if [ $rc = 0 ] && [ -n "${total:-}" ] && [ "$total" -gt 0 ] && [ "$proved" = "$total" ]; then
+	echo "ok: every goal proved ($proved / $total)"
+else
+	echo "FAIL: proof incomplete (${proved:-?} / ${total:-?}, frama-c exit $rc)"; exit 1
+fi
