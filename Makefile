@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Entry points. What is built, and how, is in CMakeLists.txt.
 BUILD     ?= build
 PREFIX    ?= /usr/local
@@ -11,7 +13,7 @@ CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
 	      /usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc \
 	      /usr/share/man/man3/strcat.3.gz=manpages-dev \
 	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf \
-	      $(PROVE_NEEDS)
+	      reuse=reuse $(PROVE_NEEDS)
 PROVE_NEEDS = frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // One call of the shipped routine, for counting the ARM instructions it runs.
 // usage: arm_count DEST_LEN SOURCE_LEN
 #include "veskns.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # make bench's picture of one run: host time and ARM instructions per call
 # against the bytes a call handles (scanned + copied + the terminator).
 # gnuplot -e "data='POINTS'; out='SVG'; fixed=N; scan=N; copy=N" plot.gp

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Runs both measurements, prints one table and draws it, then checks the
 # targets. usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU SVG
 set -euo pipefail

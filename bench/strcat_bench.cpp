@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // veskns_strcat beside a plain byte loop and the C library's strcat, over
 // destination and source lengths; make bench turns the output into a table.
 #include "veskns.h"

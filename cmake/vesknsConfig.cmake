@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # find_package(veskns): the archive for the machine the project builds for,
 # as the imported target veskns::veskns.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm" AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/veskns-arm.cmake")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Checks a built archive: what it defines and calls, that it is read-only and
 # position-independent, and that the routine touches strings one byte at a time.
 # usage: check-archive.sh arm|host ARCHIVE   (tools from READELF OBJDUMP NM CC)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Installs both builds into a scratch prefix and builds the C consumer
 # against the installed tree alone, through CMake and through pkg-config,
 # for the host (run here) and for ARM (run under qemu-arm).

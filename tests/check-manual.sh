@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Lints a manual page: mandoc -Tlint must have nothing to say about it.
 # usage: check-manual.sh PAGE
 set -u

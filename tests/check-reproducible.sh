@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Builds the archive again from a copy of the sources in another folder and
 # compares the bytes; neither build may name the folders or the machine.
 # usage: check-reproducible.sh SOURCE_DIR ARCHIVE [cmake configure args...]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // The shared checks, and the handler that records every report it gets.
 // The build names the routine's file and the lines of its two checks.
 #include "contract.h"

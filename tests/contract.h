@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // The cases and checks that both the hosted suite and the board image run.
 // Freestanding: no library call, no division, nothing but the routine.
 #ifndef VESKNS_CONTRACT_H

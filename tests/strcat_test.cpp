@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // veskns_strcat on a hosted machine: the shared contract checks, page fences
 // that fault on one byte too far, and the reports as their format prints them.
 #include "contract.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
 # Boots a board image under qemu-system-arm. It passes when the image holds
 # only pre-EABI code and ends through semihosting with success.
 # usage: boot.sh BOARD "LEVEL, CORE" IMAGE   (tools from READELF QEMU_SYSTEM_ARM)

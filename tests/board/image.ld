@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 the veskns authors */
+/* SPDX-License-Identifier: MIT */
 /* A board image: linked at RAM_BASE + 64 KiB, RAM_BASE given per board. */
 ENTRY(_start)
 PHDRS { text PT_LOAD; data PT_LOAD; }

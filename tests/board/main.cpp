@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the veskns authors
+// SPDX-License-Identifier: MIT
 // The shared checks on a bare board, in a privileged mode, with no C
 // library: output and the result go to the emulator through semihosting.
 #include "../contract.h"

@@ -1,3 +1,5 @@
+@ SPDX-FileCopyrightText: 2026 the veskns authors
+@ SPDX-License-Identifier: MIT
 @ Entered in a privileged mode with the MMU off: a stack, a cleared .bss,
 @ then the checks. board_main ends the run through semihosting.
 	.section .text.start, "ax"

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 the veskns authors */
+/* SPDX-License-Identifier: MIT */
 /* A kernel-side caller in C: supplies the handler, appends, and shows the
  * report of a null source. */
 #include <stdarg.h>
