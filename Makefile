@@ -17,10 +17,18 @@ CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
 PROVE_NEEDS = frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
-# in $(BUILD), for the core asked for.
+# in $(BUILD), with the level or core and the qemu core asked for. A tree
+# made by plain make builds the library alone; a tree that has its tests
+# keeps them, so that they are rebuilt whenever the code changes.
 configure = cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)"
-NO_TESTS  = -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF
+NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
+	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
+
+# The build folder: ignored by git wherever it is, and one ctest runs both.
+define tree
+@mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && echo 'subdirs(host arm)' >$(BUILD)/CTestTestfile.cmake
+endef
 
 # $(call need,command=package ...): install missing Debian packages as root,
 # or say which to install.
@@ -43,25 +51,24 @@ endef
 
 all:
 	$(call need,$(LIB_NEEDS))
-	$(call configure,host) $(NO_TESTS) >/dev/null
-	$(call configure,arm) $(NO_TESTS) >/dev/null
-	cmake --build $(BUILD)/host --target veskns -j $(JOBS)
-	cmake --build $(BUILD)/arm --target veskns -j $(JOBS)
+	$(tree)
+	$(call configure,host) $(call NO_TESTS,host) >/dev/null
+	$(call configure,arm) $(call NO_TESTS,arm) >/dev/null
+	cmake --build $(BUILD)/host -j $(JOBS)
+	cmake --build $(BUILD)/arm -j $(JOBS)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
 	@echo "host archive: $(BUILD)/host/libveskns.a"
 
 # Both builds with the tests and benchmarks in them.
 configure-tests:
 	$(call need,$(CHECK_NEEDS))
+	$(tree)
 	$(call configure,host) >/dev/null
 	$(call configure,arm) >/dev/null
 
 check: configure-tests
 	cmake --build $(BUILD)/host -j $(JOBS)
 	cmake --build $(BUILD)/arm -j $(JOBS)
-	@printf 'subdirs(host arm)\nadd_test(consumer "%s/tests/check-consumer.sh" "%s" "%s" "%s" "%s")\n' \
-		"$(CURDIR)" "$(CURDIR)" "$(abspath $(BUILD))/host" "$(abspath $(BUILD))/arm" "$(QEMU_CPU)" \
-		>$(BUILD)/CTestTestfile.cmake
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 prove:

@@ -5,7 +5,7 @@
 # targets. usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU SVG
 set -euo pipefail
 host_bench=$1 arm_count=$2 cpu=$3 svg=$4
-lens="0 1 8 64 512 4096"
+. "$(dirname "$0")/cost.sh"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell
@@ -16,13 +16,14 @@ tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 	awk -F, '$1 ~ /_min"$/ { gsub(/"|_min/, "", $1); split($1, n, "/");
 		print n[1], n[2], n[3], $3 }' >"$tmp/host"
 
-# Target: instructions executed inside veskns_strcat, one per qemu trace line.
+# The lengths are the benchmark's own. Target: instructions executed inside
+# veskns_strcat at each of them.
+lens=$(awk '$1 == "ours" {print $2}' "$tmp/host" | sort -nu | tr '\n' ' ')
+for d in $lens; do for s in $lens; do
+	echo "$d $s $(count "$arm_count" "$cpu" "$d" "$s")"
+done; done >"$tmp/arm"
 one=-singlestep
 qemu-arm -h | grep -q -- -one-insn-per-tb && one=-one-insn-per-tb
-for d in $lens; do for s in $lens; do
-	qemu-arm -cpu "$cpu" $one -d nochain,exec -D "$tmp/trace" "$arm_count" "$d" "$s"
-	echo "$d $s $(grep -c ' veskns_strcat$' "$tmp/trace" || true)"
-done; done >"$tmp/arm"
 
 # The passing path's own code, as qemu translated it: any stack access?
 qemu-arm -cpu "$cpu" $one -d in_asm -D "$tmp/asm" "$arm_count" 3 5
@@ -57,16 +58,17 @@ awk -v lens="$lens" '
 		printf "ARM passing path: %d distinct instructions, %d touching the stack%s\n",
 			path, stack, stack ? "" : " (no frame)"
 		miss = bad || off || path == 0
-		miss += verdict("ARM fixed cost (two empty strings)", fixed, 18)
-		miss += verdict("ARM per scanned byte", scan, 3)
-		miss += verdict("ARM per copied byte", copy, 4)
+		miss += stack != 0
+		miss += verdict("ARM fixed cost (two empty strings)", fixed, FIXED)
+		miss += verdict("ARM per scanned byte", scan, SCAN)
+		miss += verdict("ARM per copied byte", copy, COPY)
 		miss += verdict("host ours/loop, worst from 64 bytes (" wd "/" ws ")", worst, 1.1)
 		exit miss ? 1 : 0
 	}
 	function verdict(what, got, limit) {
 		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
 		return got > limit
-	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" \
+	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" FIXED=$FIXED SCAN=$SCAN COPY=$COPY \
 	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" || status=$?
 
 gnuplot -e "data='$tmp/points'; out='$svg'; $(cat "$tmp/fit")" "$(dirname "$0")/plot.gp"

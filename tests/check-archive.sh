@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
+#
 # Checks a built archive: what it defines and calls, that it is read-only and
-# position-independent, and that the routine touches strings one byte at a time.
-# usage: check-archive.sh arm|host ARCHIVE   (tools from READELF OBJDUMP NM CC)
+# position-independent, that the routine touches strings one byte at a time,
+# and for ARM the level it was asked for and the shape of its passing path.
+# usage: check-archive.sh host ARCHIVE
+#        check-archive.sh arm ARCHIVE RANK   (RANK: the level asked for, as
+#        elf.sh ranks it; tools from READELF OBJDUMP NM CC)
 set -u
-arch=$1 archive=$2
+arch=$1 archive=$2 want_rank=${3:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}"
+. "$(dirname "$0")/elf.sh"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
@@ -14,16 +19,30 @@ tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
 [ -s "$archive" ] || { echo "FAIL: no archive at $archive"; exit 1; }
 
+hex='function hex(s,  n, i) { for (i = 1; i <= length(s); i++)
+	n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return n }'
+
+# The routine's own instructions, from its symbol to its end: address TAB
+# mnemonic TAB operands, x86 prefixes (cs, data16, ...) dropped.
+read -r start size < <("$NM" -S --defined-only "$archive" | awk '$4 == "veskns_strcat" {print $1, $2}')
+syntax=(); [ "$arch" = host ] && syntax=(-Mintel)
+"$OBJDUMP" -d --no-show-raw-insn "${syntax[@]}" --disassemble=veskns_strcat "$archive" |
+	awk -F'\t' -v start=$((16#${start:-0})) -v end=$((16#${start:-0} + 16#${size:-0})) '
+		'"$hex"'
+		NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {
+			a = $1; gsub(/[ :]/, "", a); a = hex(a)
+			if (a >= start && a < end) print a "\t" $2 "\t" $3
+		}' |
+	sed -E 's/\t((cs|ds|es|ss|fs|gs|data16|addr32|notrack|bnd|rex(\.[A-Z]+)?) +)+/\t/;
+		s/^([0-9]+\t[a-z0-9.]+) +/\1\t/' >"$tmp/insns"
+[ -s "$tmp/insns" ] || { echo "FAIL: no instructions found in veskns_strcat"; exit 1; }
+
 if [ "$arch" = arm ]; then
 	hdr=$("$READELF" -h "$archive")
-	for want in 'Class: *ELF32' 'Data: .*little endian' 'Machine: *ARM' 'Flags: .*software FP'; do
+	for want in 'Class: *ELF32' 'Data: .*little endian' 'Machine: *ARM'; do
 		grep -Eq "$want" <<<"$hdr" || fail "ELF header lacks '$want'"
 	done
-	# EABI version is the top byte of e_flags; 0 is the pre-EABI GNU convention.
-	while read -r flags; do
-		(( (flags >> 24) == 0 )) || fail "EABI version $((flags >> 24)), want 0"
-		(( flags & 0x200 )) || fail "e_flags $flags lacks the soft-float bit"
-	done < <(awk '/Flags:/ {print $2}' <<<"$hdr" | tr -d ,)
+	pre_eabi "$archive" || status=1
 	[ $status = 0 ] && pass "ELF32 little-endian ARM, EABI version 0, software FP"
 
 	syms=$("$READELF" -sW "$archive")
@@ -32,13 +51,29 @@ if [ "$arch" = arm ]; then
 		fail "a Thumb function symbol (odd address)"
 	else pass "ARM code only"; fi
 
-	# ARMv4 has no bx or blx: code built for it must return with mov pc, lr.
-	level=$("$READELF" -A "$archive" | awk '/Tag_CPU_arch:/ {print $2; exit}')
-	if [ "$level" = v4 ]; then
-		if "$OBJDUMP" -d "$archive" | grep -Eq $'\t(bx|blx)[a-z]*\t'; then
+	# The level asked for, not the one the build happened to produce.
+	tag=$("$READELF" -A "$archive" | awk '/Tag_CPU_arch:/ {print $2; exit}')
+	[ "$(arm_rank "$tag")" = "$want_rank" ] && pass "built for the level asked for (Tag_CPU_arch $tag)" ||
+		fail "Tag_CPU_arch is '$tag' (rank $(arm_rank "$tag")), want rank $want_rank"
+	# ARMv4 has no bx or blx: code for it must return with mov pc, lr.
+	if [ "$want_rank" = 40 ]; then
+		if awk -F'\t' '$2 ~ /^(bx|blx)/' "$tmp/insns" | grep -q .; then
 			fail "ARMv4 code holds bx or blx, which ARMv4 lacks"
 		else pass "ARMv4 code without bx or blx"; fi
 	fi
+
+	# The passing path, up to the first return: no stack, and two loops,
+	# a 3-instruction scan and a 4-instruction copy.
+	awk -F'\t' '{print} $2 ~ /^bx/ && $3 == "lr" || $2 == "mov" && $3 == "pc, lr" {exit}' \
+		"$tmp/insns" >"$tmp/path"
+	stack=$(awk -F'\t' '$2 ~ /^(push|pop|stm|ldm)/ || $3 ~ /(^|[^a-z])sp([^a-z]|$)/' "$tmp/path")
+	[ -z "$stack" ] && pass "passing path touches no stack" ||
+		fail "passing path touches the stack:"$'\n'"$stack"
+	loops=$(awk -F'\t' "$hex"'
+		$2 ~ /^b[a-z]*$/ && $2 != "bl" && $2 != "bx" {
+			split($3, w, " "); t = hex(w[1]); if (t <= $1) printf "%d ", ($1 - t) / 4 + 1 }' "$tmp/path")
+	[ "$loops" = "3 4 " ] && pass "passing path: a 3-instruction scan, then a 4-instruction copy" ||
+		fail "passing path loops have '$loops' instructions, want '3 4 '"
 fi
 
 defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | sort -u | tr '\n' ' ')
@@ -74,22 +109,17 @@ fi
 # Every memory access in the routine: one byte wide unless it reaches
 # the literal pool or the stack. A frame kept in fp (as -O0 builds do)
 # counts as a string access and fails.
-syntax=(); [ "$arch" = host ] && syntax=(-Mintel)
-"$OBJDUMP" -d --no-show-raw-insn "${syntax[@]}" --disassemble=veskns_strcat "$archive" |
-	awk -F'\t' 'NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {print $2 "\t" $3}' |
-	sed -E 's/^([a-z0-9.]+) +/\1\t/' >"$tmp/insns"   # mnemonic TAB operands
-[ -s "$tmp/insns" ] || fail "no instructions found in veskns_strcat"
 if [ "$arch" = arm ]; then
 	wide=$(awk -F'\t' '
-		$1 ~ /^(ldr|str)s?b/ || $1 ~ /^(push|pop)/ { next }
-		$1 ~ /^(ldr|str)/ && $2 ~ /\[(sp|pc)[],]/ { next }
-		$1 ~ /^(ldm|stm)/ && $2 ~ /^sp!?,/ { next }
-		$1 ~ /^(ldr|str|ldm|stm|swp|ldc|stc|pld|vld|vst|rfe|srs)/ { print }' "$tmp/insns")
+		$2 ~ /^(ldr|str)s?b/ || $2 ~ /^(push|pop)/ { next }
+		$2 ~ /^(ldr|str)/ && $3 ~ /\[(sp|pc)[],]/ { next }
+		$2 ~ /^(ldm|stm)/ && $3 ~ /^sp!?,/ { next }
+		$2 ~ /^(ldr|str|ldm|stm|swp|ldc|stc|pld|vld|vst|rfe|srs)/ { print }' "$tmp/insns")
 else
 	wide=$(awk -F'\t' '
-		$1 ~ /^(lea|nop|push|pop|call)/ { next }
-		$2 ~ /PTR \[/ && $2 !~ /BYTE PTR/ && $2 !~ /\[(rsp|rip)/ { print }
-		$1 ~ /^(movs|stos|lods|scas|cmps|rep)/ { print }' "$tmp/insns")
+		$2 ~ /^(lea|nop|push|pop|call)/ { next }
+		$3 ~ /PTR \[/ && $3 !~ /BYTE PTR/ && $3 !~ /\[(rsp|rip)/ { print }
+		$2 ~ /^(movs|stos|lods|scas|cmps|rep)/ { print }' "$tmp/insns")
 fi
 [ -z "$wide" ] && pass "every string access in veskns_strcat is one byte wide" ||
 	fail "wider or unexpected memory accesses in veskns_strcat:"$'\n'"$wide"

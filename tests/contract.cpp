@@ -61,11 +61,6 @@ bool same(const char *a, const char *b)
 	return *a == *b;
 }
 
-constexpr char kFormat[] = "kernel %sassertion \"%s\" failed: file \"%s\", line %d ";
-static_assert(sizeof kFormat - 1 == 51);
-constexpr char kT[] = "t != ((void *)0)";
-constexpr char kAppend[] = "append != ((void *)0)";
-
 const char *check_report(const Report &r, const char *cond, int line)
 {
 	if (!same(r.fmt, kFormat))
@@ -185,6 +180,25 @@ const char *check_nulls(char *t, const char *append)
 	for (size_t i = 0; i < n; i++)
 		if (const char *e = check_report(reports[i], want[i].cond, want[i].line))
 			return e;
+	return nullptr;
+}
+
+const char *check_nulls_beside(unsigned char *buf)
+{
+	const Bytes text(kBeside, false);
+	for (int which = 0; which < 3; which++) {
+		fill(buf, 8, text);
+		buf[8] = 0;
+		for (size_t i = 9; i < kBeside; i++)
+			buf[i] = kCanary;
+		char *t = which == 1 ? reinterpret_cast<char *>(buf) : nullptr;
+		const char *append = which == 0 ? reinterpret_cast<char *>(buf) : nullptr;
+		if (const char *e = check_nulls(t, append))
+			return e;
+		if (!holds(buf, 8, text) || buf[8] != 0 || !all(buf + 9, kTail, kCanary))
+			return which == 0 ? "the source beside a null destination changed"
+			    : "the destination beside a null source changed";
+	}
 	return nullptr;
 }
 

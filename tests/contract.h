@@ -54,6 +54,12 @@ const char *check_every_byte(unsigned char *dst, unsigned char *src);
 // Calls on one destination build up one text.
 const char *check_repeated();
 
+// The report's texts, as the checks must pass them.
+constexpr char kFormat[] = "kernel %sassertion \"%s\" failed: file \"%s\", line %d ";
+static_assert(sizeof kFormat - 1 == 51);
+constexpr char kT[] = "t != ((void *)0)";
+constexpr char kAppend[] = "append != ((void *)0)";
+
 // What a recording handler keeps of the reports it receives.
 struct Report {
 	const char *fmt, *kind, *cond, *file;
@@ -68,6 +74,12 @@ extern size_t report_count;
 // result. A pointer that is not null stands for a string that the routine
 // must not touch.
 const char *check_nulls(char *t, const char *append);
+
+// The three null calls, the pointer that is not null at a text with its
+// terminator and canaries after them in buf, every byte of which must
+// come out as it went in.
+constexpr size_t kBeside = 8 + 1 + kTail;
+const char *check_nulls_beside(unsigned char *buf);
 
 } // namespace contract
 

@@ -6,6 +6,7 @@
 #include "veskns.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -74,63 +75,85 @@ TEST(Strcat, RepeatedCallsBuildUpOneText)
 }
 
 // Fences: an inaccessible page right where one byte too far would land.
+// Four pages, the outer two never accessible; each row puts one string
+// against a fence and checks the result as the contract table does.
+enum Fence {
+	kSourceEnd,       // source terminator on the last byte before a fence
+	kDestinationEnd,  // the result's terminator on the last byte before a fence
+	kDestinationStart,  // t on the first byte after a fence
+	kTextReadOnly,    // the destination's text on a read-only page
+};
+struct FenceRow {
+	Fence fence;
+	size_t dlen, slen;  // kWholePage: the page size less one
+};
+constexpr size_t kWholePage = ~size_t{0};
 
-TEST(StrcatFence, SourceEndsOnLastByteOfPage)
+constexpr FenceRow kFenceRows[] = {
+	{kSourceEnd, 0, 0}, {kSourceEnd, 0, 1}, {kSourceEnd, 0, 2}, {kSourceEnd, 0, 3},
+	{kSourceEnd, 3, 0}, {kSourceEnd, 3, 1}, {kSourceEnd, 3, 2}, {kSourceEnd, 3, 3},
+	{kSourceEnd, 2, 7}, {kSourceEnd, 2, kWholePage},
+	{kDestinationEnd, 0, 0}, {kDestinationEnd, 1, 0}, {kDestinationEnd, 2, 0},
+	{kDestinationEnd, 3, 0}, {kDestinationEnd, 4, 0}, {kDestinationEnd, 0, 3},
+	{kDestinationEnd, 1, 3}, {kDestinationEnd, 2, 3}, {kDestinationEnd, 3, 3},
+	{kDestinationStart, 0, 0}, {kDestinationStart, 0, 3},
+	{kDestinationStart, 3, 0}, {kDestinationStart, 3, 3},
+	{kTextReadOnly, 1, kWholePage}, {kTextReadOnly, 5, kWholePage},
+	{kTextReadOnly, 64, kWholePage},
+};
+
+// The row being run, told by a fault that ends the run.
+char fence_row[96];
+
+void on_fault(int)
 {
-	for (size_t slen : {size_t{0}, size_t{1}, size_t{7}, Pages::kSize - 1}) {
-		Pages p(2);
-		p.protect(0, PROT_READ | PROT_WRITE);
-		unsigned char *src = p.page(1) - slen - 1;
-		fill(src, slen, static_cast<unsigned>(slen));
-		src[slen] = 0;
-		p.protect(0, PROT_READ);
-		Bytes dst(3 + slen + 1, kCanary);
-		dst[0] = 'a', dst[1] = 'b', dst[2] = 0;
-		cat(dst.data(), src);
-		EXPECT_EQ(0, memcmp(dst.data() + 2, src, slen + 1)) << slen;
-	}
+	const char what[] = "fault at a fence: ";
+	(void)!write(2, what, sizeof what - 1);
+	(void)!write(2, fence_row, strlen(fence_row));
+	_exit(1);
 }
 
-TEST(StrcatFence, DestinationTextIsReadNeverWritten)
+TEST(Strcat, FencesCatchOneByteTooFar)
 {
-	for (size_t dlen : {1, 5, 64}) {
-		Pages p(3);
-		p.protect(0, PROT_READ | PROT_WRITE);
+	struct sigaction sa = {};
+	sa.sa_handler = on_fault;
+	sigaction(SIGSEGV, &sa, nullptr);
+	sigaction(SIGBUS, &sa, nullptr);
+	for (const FenceRow &row : kFenceRows) {
+		const size_t page = Pages::kSize;
+		const size_t dlen = row.dlen == kWholePage ? page - 1 : row.dlen;
+		const size_t slen = row.slen == kWholePage ? page - 1 : row.slen;
+		Pages p(4);
 		p.protect(1, PROT_READ | PROT_WRITE);
-		unsigned char *t = p.page(1) - dlen;
+		p.protect(2, PROT_READ | PROT_WRITE);
+		Bytes own_dst(dlen + slen + 1, kCanary), own_src(slen + 1);
+		unsigned char *t = own_dst.data(), *src = own_src.data();
+		switch (row.fence) {
+		case kSourceEnd: src = p.page(3) - slen - 1; break;
+		case kDestinationEnd: t = p.page(3) - dlen - slen - 1; break;
+		case kDestinationStart: t = p.page(1); break;
+		case kTextReadOnly: t = p.page(2) - dlen; break;
+		}
 		fill(t, dlen, static_cast<unsigned>(dlen));
-		p.page(1)[0] = 0;
-		p.protect(0, PROT_READ);
-		// Fills the writable page exactly: the new terminator is its last byte.
-		Bytes src(Pages::kSize, 0);
-		fill(src.data(), src.size() - 1, 3);
-		ASSERT_EQ(cat(t, src.data()), reinterpret_cast<char *>(t));
-		EXPECT_EQ(0, memcmp(p.page(1), src.data(), Pages::kSize)) << dlen;
+		t[dlen] = 0;
+		fill(src, slen, static_cast<unsigned>(slen + 7));
+		src[slen] = 0;
+		const Bytes text(t, t + dlen), source(src, src + slen + 1);
+		if (row.fence == kSourceEnd)
+			p.protect(1, PROT_READ), p.protect(2, PROT_READ);
+		if (row.fence == kTextReadOnly)
+			p.protect(1, PROT_READ);
+
+		snprintf(fence_row, sizeof fence_row, "fence %d, destination %zu bytes, source %zu bytes\n",
+		    static_cast<int>(row.fence), dlen, slen);
+		SCOPED_TRACE(fence_row);
+		ASSERT_EQ(cat(t, src), reinterpret_cast<char *>(t));
+		EXPECT_EQ(Bytes(t, t + dlen), text);
+		EXPECT_EQ(Bytes(t + dlen, t + dlen + slen + 1), source);
+		EXPECT_EQ(Bytes(src, src + slen + 1), source);
 	}
-}
-
-TEST(StrcatFence, EmptySourceOntoTerminatorOnLastByteOfPage)
-{
-	Pages p(2);
-	p.protect(0, PROT_READ | PROT_WRITE);
-	unsigned char *t = p.page(1) - 4;
-	memcpy(t, "xyz", 4);
-	const unsigned char empty[] = {0};
-	ASSERT_EQ(cat(t, empty), reinterpret_cast<char *>(t));
-	EXPECT_EQ(0, memcmp(t, "xyz", 4));
-}
-
-TEST(StrcatFence, EmptyDestinationAtStartOfPageAfterGuard)
-{
-	Pages p(2);
-	p.protect(1, PROT_READ | PROT_WRITE);
-	unsigned char *t = p.page(1);
-	memset(t, kCanary, 16);
-	t[0] = 0;
-	const unsigned char src[] = {'x', 0x80, 0xff, 0};
-	ASSERT_EQ(cat(t, src), reinterpret_cast<char *>(t));
-	EXPECT_EQ(0, memcmp(t, src, sizeof src));
-	EXPECT_EQ(kCanary, t[sizeof src]);
+	signal(SIGSEGV, SIG_DFL);
+	signal(SIGBUS, SIG_DFL);
 }
 
 // Reports, through the recording handler, which returns. Each string that
@@ -151,10 +174,12 @@ std::string recorded()
 	return s;
 }
 
+// The report as the format of the rules prints it.
 std::string expected(const char *cond, int line)
 {
-	return std::string("kernel assertion \"") + cond + "\" failed: file \"" +
-	    VESKNS_STRCAT_FILE + "\", line " + std::to_string(line) + " ";
+	char text[512];
+	snprintf(text, sizeof text, contract::kFormat, "", cond, VESKNS_STRCAT_FILE, line);
+	return text;
 }
 
 void expect_reports(char *t, const char *append, const std::vector<std::string> &want)
@@ -166,8 +191,21 @@ void expect_reports(char *t, const char *append, const std::vector<std::string> 
 		EXPECT_EQ(printed(contract::reports[i]), want[i]);
 }
 
-const std::string kTReport = expected("t != ((void *)0)", VESKNS_T_LINE);
-const std::string kAppendReport = expected("append != ((void *)0)", VESKNS_APPEND_LINE);
+const std::string kTReport = expected(contract::kT, VESKNS_T_LINE);
+const std::string kAppendReport = expected(contract::kAppend, VESKNS_APPEND_LINE);
+
+// With the empty kind, a report reads "kernel assertion ..." and ends in
+// its line and one blank.
+TEST(Reports, ReadThroughTheFormat)
+{
+	for (const auto &[report, line] : {std::pair{kTReport, VESKNS_T_LINE},
+		 std::pair{kAppendReport, VESKNS_APPEND_LINE}}) {
+		const std::string head = "kernel assertion \"", tail = std::to_string(line) + " ";
+		EXPECT_EQ(report.compare(0, head.size(), head), 0) << report;
+		ASSERT_GE(report.size(), tail.size());
+		EXPECT_EQ(report.compare(report.size() - tail.size(), tail.size(), tail), 0) << report;
+	}
+}
 
 TEST(Reports, NullDestinationIsReportedAndSourceUntouched)
 {
@@ -184,6 +222,13 @@ TEST(Reports, NullSourceIsReportedAndDestinationUntouched)
 TEST(Reports, BothNullReportDestinationFirstThenSource)
 {
 	expect_reports(nullptr, nullptr, {kTReport, kAppendReport});
+}
+
+TEST(Reports, StringBesideANullPointerKeepsEveryByte)
+{
+	unsigned char buf[contract::kBeside];
+	const char *e = contract::check_nulls_beside(buf);
+	EXPECT_EQ(e, nullptr) << e << recorded();
 }
 
 } // namespace

@@ -8,10 +8,8 @@ set -u
 board=$1 what=$2 image=$3
 : "${READELF:=readelf}" "${QEMU_SYSTEM_ARM:=qemu-system-arm}" "${BOOT_SECONDS:=10}"
 
-flags=$("$READELF" -h "$image" | awk '/Flags:/ {print $2}' | tr -d ,)
-if [ -z "$flags" ] || (( (flags >> 24) != 0 )); then
-	echo "FAIL: $image is not a pre-EABI image (e_flags '$flags')"; exit 1
-fi
+. "$(dirname "$0")/../elf.sh"
+pre_eabi "$image" || exit 1
 
 log=$(mktemp) && trap 'rm -f "$log"' EXIT
 QEMU_AUDIO_DRV=none timeout "$BOOT_SECONDS" "$QEMU_SYSTEM_ARM" -M "$board" \

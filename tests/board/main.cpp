@@ -3,6 +3,9 @@
 // The shared checks on a bare board, in a privileged mode, with no C
 // library: output and the result go to the emulator through semihosting.
 #include "../contract.h"
+#include "veskns.h"
+
+#include <stdint.h>
 
 namespace {
 
@@ -34,7 +37,29 @@ void put(size_t n)
 	put(p);
 }
 
+// An address, as 0x and eight hex digits.
+struct Hex {
+	unsigned v;
+};
+void put(Hex h)
+{
+	char buf[11] = "0x";
+	for (int i = 0; i < 8; i++)
+		buf[2 + i] = "0123456789abcdef"[(h.v >> (28 - 4 * i)) & 0xf];
+	buf[10] = '\0';
+	put(buf);
+}
+
 template <class... T> void say(T... v) { (put(v), ...); }
+
+[[noreturn]] void finish(bool passed)
+{
+	semihost(kExit, reinterpret_cast<const void *>(passed ? kExitSuccess : kExitFailure));
+	for (;;)
+		;
+}
+
+unsigned address(const void *p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
 unsigned failures;
 
@@ -75,19 +100,32 @@ extern "C" [[noreturn]] void board_main()
 	verdict("every non-zero byte is ordinary", contract::check_every_byte(dst, src));
 	verdict("repeated calls build up one text", contract::check_repeated());
 
-	// The string that is not null must come out as it went in.
-	for (size_t i = 0; i < 16; i++)
-		dst[i] = contract::kCanary, src[i] = contract::kCanary;
-	char *t = reinterpret_cast<char *>(dst), *a = reinterpret_cast<char *>(src);
-	verdict("null destination reported", contract::check_nulls(nullptr, a));
-	verdict("null source reported", contract::check_nulls(t, nullptr));
-	verdict("both null: destination first, then source", contract::check_nulls(nullptr, nullptr));
+	// The string beside a null pointer comes out as it went in, and so does
+	// what lies at address 0 (the vectors): a routine that ran its loops
+	// on a null pointer would read or write there.
+	volatile unsigned char *zero;
+	asm("mov %0, #0" : "=r"(zero));
+	unsigned char low[256];
+	for (size_t i = 0; i < sizeof low; i++)
+		low[i] = zero[i];
+	verdict("null pointers reported, the other string kept", contract::check_nulls_beside(dst));
 	bool kept = true;
-	for (size_t i = 0; i < 16; i++)
-		kept = kept && dst[i] == contract::kCanary && src[i] == contract::kCanary;
-	verdict("strings beside a null pointer untouched", kept ? nullptr : "a byte changed");
+	for (size_t i = 0; i < sizeof low; i++)
+		kept = kept && zero[i] == low[i];
+	verdict("memory at address 0 untouched by the null calls", kept ? nullptr : "a byte changed");
 
-	semihost(kExit, reinterpret_cast<const void *>(failures ? kExitFailure : kExitSuccess));
-	for (;;)
-		;
+	finish(failures == 0);
+}
+
+// From the vectors: 1 undefined instruction, 2 prefetch abort, 3 data abort,
+// 0 any other exception.
+extern "C" [[noreturn]] void board_exception(unsigned kind, unsigned pc, unsigned fault)
+{
+	static const char *const names[] = {"unexpected exception", "undefined instruction",
+	    "prefetch abort", "data abort"};
+	say("FAIL: ", names[kind < 4 ? kind : 0], " at ", Hex{pc});
+	if (kind == 3)
+		say(", fault address ", Hex{fault});
+	say(" (veskns_strcat is at ", Hex{address(reinterpret_cast<const void *>(veskns_strcat))}, ")\n");
+	finish(false);
 }
