@@ -7,10 +7,12 @@
 # and for ARM the level it was asked for and the shape of its passing path.
 # usage: check-archive.sh host ARCHIVE
 #        check-archive.sh arm ARCHIVE RANK   (RANK: the level asked for, as
-#        elf.sh ranks it; tools from READELF OBJDUMP NM CC)
+#        elf.sh ranks it; tools from READELF OBJDUMP NM CC AR ADDR2LINE, the
+#        sources from SRC)
 set -u
-arch=$1 archive=$2 want_rank=${3:-}
-: "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}"
+arch=$1 archive=$(realpath "$2") want_rank=${3:-}
+: "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
+: "${SRC:=$(dirname "$0")/..}"
 . "$(dirname "$0")/elf.sh"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -105,6 +107,28 @@ if "$CC" -shared -nostdlib -Wl,-z,text -Wl,--no-warn-mismatch -o "$tmp/lib.so" \
 else
 	fail "not position-independent: $(head -3 "$tmp/ld.log")"
 fi
+
+# Debug information: a line table that maps the routine to its source
+# line by line, relative to the top of the tree, naming no build folder.
+file=common/lib/libc/string/strcat.cpp
+mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
+[ -s "${obj:-}" ] || { echo "FAIL: no object in $archive"; exit 1; }
+first=$(grep -n '^VESKNS_FUNCTION(char \*, strcat,' "$SRC/$file" | cut -d: -f1)
+last=$(awk -v f="$first" 'NR > f && /^}/ {print NR; exit}' "$SRC/$file")
+where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}")
+if [[ $where =~ ^$file:([0-9]+)$ ]] && (( BASH_REMATCH[1] > first && BASH_REMATCH[1] < last )); then
+	pass "addr2line maps veskns_strcat to $where"
+else
+	fail "addr2line maps veskns_strcat to '$where', want $file:LINE within lines $first-$last"
+fi
+info=$("$READELF" --debug-dump=info "$obj")
+comp_dir=$(awk -F': ' '/DW_AT_comp_dir/ {print $NF; exit}' <<<"$info" | sed 's/ *$//')
+producer=$(grep -m1 DW_AT_producer <<<"$info")
+dirs=$("$READELF" --debug-dump=line "$obj" | sed -n '/Directory Table/,/^$/p' | awk 'NF >= 2 && $1 ~ /^[0-9]+$/ {print $NF}')
+if [ -n "$comp_dir" ]; then fail "the compilation directory is '$comp_dir', want none"
+elif grep -q / <<<"${producer#*: }"; then fail "the producer string names a path: $producer"
+elif grep -q '^/' <<<"$dirs"; then fail "the line table names absolute folders: $dirs"
+else pass "debug information names files relative to the tree and no build folder"; fi
 
 # Every memory access in the routine: one byte wide unless it reaches
 # the literal pool or the stack. A frame kept in fp (as -O0 builds do)
