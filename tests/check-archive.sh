@@ -127,8 +127,9 @@ producer=$(grep -m1 DW_AT_producer <<<"$info")
 dirs=$("$READELF" --debug-dump=line "$obj" | sed -n '/Directory Table/,/^$/p' | awk 'NF >= 2 && $1 ~ /^[0-9]+$/ {print $NF}')
 if [ -n "$comp_dir" ]; then fail "the compilation directory is '$comp_dir', want none"
 elif grep -q / <<<"${producer#*: }"; then fail "the producer string names a path: $producer"
+elif ! grep -q -- ' -fPIC' <<<"$producer"; then fail "not compiled as position-independent code (-fPIC): $producer"
 elif grep -q '^/' <<<"$dirs"; then fail "the line table names absolute folders: $dirs"
-else pass "debug information names files relative to the tree and no build folder"; fi
+else pass "compiled with -fPIC; debug information names files relative to the tree and no build folder"; fi
 
 # Every memory access in the routine: one byte wide unless it reaches
 # the literal pool or the stack. A frame kept in fp (as -O0 builds do)

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # Boots a board image under qemu-system-arm. It passes when the image holds
-# only pre-EABI code and ends through semihosting with success.
+# only pre-EABI code and ends through semihosting with success, having
+# printed no FAIL line.
 # usage: boot.sh BOARD "LEVEL, CORE" IMAGE   (tools from READELF QEMU_SYSTEM_ARM)
 set -u
 board=$1 what=$2 image=$3
@@ -20,12 +21,13 @@ rc=$?
 head -n 40 "$log"
 lines=$(wc -l <"$log")
 [ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
-[ $rc = 0 ] && grep -q '^FAIL' "$log" && rc=failed  # exit 0, yet a check failed
+# A check or an exception says FAIL; the vectors report undefined
+# instructions and aborts at once, so a time-out is a true hang.
+[ $rc != 124 ] && grep -q '^FAIL' "$log" && rc=failed
 case $rc in
-failed) echo "FAIL: $board ($what): a check failed" ;;
+failed) echo "FAIL: $board ($what): a check failed or an exception was taken" ;;
 0) echo "ok: $board ($what): every check passed in kernel mode" ;;
-124) echo "FAIL: $board ($what) hung: no result within $BOOT_SECONDS s" \
-	"(an undefined instruction or an abort stops a board with no vectors)" ;;
+124) echo "FAIL: $board ($what) hung: no result within $BOOT_SECONDS s" ;;
 *) echo "FAIL: $board ($what): qemu-system-arm exited $rc" ;;
 esac
 [ "$rc" = 0 ]
