@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 #
-# Proves the routine's contract on its own source with Frama-C's WP: every
-# goal, runtime errors and loop termination included, or it fails.
+# Proves the routine's contract on its own source with Frama-C's WP, and a
+# caller against that contract alone: every goal, runtime errors and loop
+# termination included, or it fails.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
 set -u
 src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
@@ -12,10 +13,12 @@ export WHY3CONFIG=$tmp/why3.conf
 why3 config detect >"$tmp/detect.log" 2>&1 || { cat "$tmp/detect.log"; exit 1; }
 # The file is C++ for the compilers and C for Frama-C, read as an ILP32
 # little-endian machine like the target. Volatile locals are read as
-# ordinary ones; the handler changes nothing (its assigns clause).
+# ordinary ones; the handler changes nothing (its assigns clause). The
+# caller's constant strings hold what they were initialised with.
 (cd "$tmp" && frama-c -machdep gcc_x86_32 \
-	-cpp-extra-args="-x c -I$src/sys/lib/libkern -I$src/sys/lib/libkern/include" "$file" \
-	-wp -wp-rte -wp-no-volatile -wp-prover z3,cvc4 -wp-timeout 10 \
+	-cpp-extra-args="-x c -I$src/sys/lib/libkern -I$src/sys/lib/libkern/include" \
+	"$file" "$src/tests/prove-caller.c" \
+	-wp -wp-rte -wp-no-volatile -wp-init-const -wp-prover z3,cvc4 -wp-timeout 10 \
 	-wp-par "$(nproc 2>/dev/null || echo 2)") >"$tmp/log" 2>&1
 rc=$?
 grep -vE 'Valid|^  (Qed|Z3|CVC4)|^\[wp\] \[' "$tmp/log"
