@@ -43,6 +43,13 @@ for c in "$CC -x c -std=c89" "$CC -x c -std=c11" "$CXX -x c++ -std=c++98" "$CXX 
 		-I"$prefix/include" - 2>"$tmp/hdr.log" || { clean=0; fail "header under $c: $(cat "$tmp/hdr.log")"; }
 done
 [ $clean = 1 ] && pass "header compiles cleanly as C89, C11, C++98 and C++20 (-Wall -Wextra -Werror -pedantic)"
+# The handler is declared printf-like, so a kernel's own calls are checked.
+if printf '#include <veskns.h>\nvoid f(void) { veskns_kern_assert("%%d", "text"); }\n' |
+	$CC -x c -fsyntax-only -Werror=format -I"$prefix/include" - 2>/dev/null; then
+	fail "a handler call whose values do not match its format passes unremarked"
+else
+	pass "the handler's format is checked against its values"
+fi
 
 cat >"$tmp/expected" <<-OUT
 	kernel strings
