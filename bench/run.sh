@@ -22,11 +22,9 @@ lens=$(awk '$1 == "ours" {print $2}' "$tmp/host" | sort -nu | tr '\n' ' ')
 for d in $lens; do for s in $lens; do
 	echo "$d $s $(count "$arm_count" "$cpu" "$d" "$s")"
 done; done >"$tmp/arm"
-one=-singlestep
-qemu-arm -h | grep -q -- -one-insn-per-tb && one=-one-insn-per-tb
 
 # The passing path's own code, as qemu translated it: any stack access?
-qemu-arm -cpu "$cpu" $one -d in_asm -D "$tmp/asm" "$arm_count" 3 5
+qemu-arm -cpu "$cpu" $ONE_INSN -d in_asm -D "$tmp/asm" "$arm_count" 3 5
 awk '/^IN: / {f = ($2 == "veskns_strcat")} f && /^0x/' "$tmp/asm" >"$tmp/path"
 grep -E 'push|pop|stm|ldm|[[, ]sp[],! ]|sp$' "$tmp/path" >"$tmp/stack" || true
 
