@@ -197,7 +197,8 @@ const char *check_nulls_beside(unsigned char *buf)
 			return e;
 		if (!holds(buf, 8, text) || buf[8] != 0 || !all(buf + 9, kTail, kCanary))
 			return which == 0 ? "the source beside a null destination changed"
-			    : "the destination beside a null source changed";
+			    : which == 1 ? "the destination beside a null source changed"
+			    : "a byte changed in calls with both pointers null";
 	}
 	return nullptr;
 }

@@ -194,13 +194,16 @@ void expect_reports(char *t, const char *append, const std::vector<std::string> 
 const std::string kTReport = expected(contract::kT, VESKNS_T_LINE);
 const std::string kAppendReport = expected(contract::kAppend, VESKNS_APPEND_LINE);
 
-// With the empty kind, a report reads "kernel assertion ..." and ends in
-// its line and one blank.
+// With the empty kind, each report the routine hands over reads
+// "kernel assertion ..." and ends in its line and one blank.
 TEST(Reports, ReadThroughTheFormat)
 {
-	for (const auto &[report, line] : {std::pair{kTReport, VESKNS_T_LINE},
-		 std::pair{kAppendReport, VESKNS_APPEND_LINE}}) {
-		const std::string head = "kernel assertion \"", tail = std::to_string(line) + " ";
+	contract::check_nulls(nullptr, nullptr);
+	ASSERT_EQ(contract::report_count, 2u) << recorded();
+	const int lines[] = {VESKNS_T_LINE, VESKNS_APPEND_LINE};
+	for (size_t i = 0; i < 2; i++) {
+		const std::string report = printed(contract::reports[i]);
+		const std::string head = "kernel assertion \"", tail = std::to_string(lines[i]) + " ";
 		EXPECT_EQ(report.compare(0, head.size(), head), 0) << report;
 		ASSERT_GE(report.size(), tail.size());
 		EXPECT_EQ(report.compare(report.size() - tail.size(), tail.size(), tail), 0) << report;
