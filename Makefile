@@ -13,7 +13,7 @@ CHECK_NEEDS = $(LIB_NEEDS) qemu-arm=qemu-user qemu-system-arm=qemu-system-arm \
 	      /usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc \
 	      /usr/share/man/man3/strcat.3.gz=manpages-dev \
 	      /usr/include/benchmark/benchmark.h=libbenchmark-dev pkg-config=pkgconf \
-	      reuse=reuse $(PROVE_NEEDS)
+	      reuse=reuse /usr/include/unicorn/unicorn.h=libunicorn-dev $(PROVE_NEEDS)
 PROVE_NEEDS = frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
@@ -78,9 +78,8 @@ prove:
 bench: configure-tests
 	$(call need,gnuplot=gnuplot-nox)
 	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
-	cmake --build $(BUILD)/arm --target arm_count -j $(JOBS)
-	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/bench/arm_count $(QEMU_CPU) \
-		$(BUILD)/bench.svg
+	cmake --build $(BUILD)/arm --target veskns trace -j $(JOBS)
+	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/arm-count $(BUILD)/bench.svg
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # Runs both measurements, prints one table and draws it, then checks the
-# targets. usage: run.sh HOST_BENCH ARM_COUNT QEMU_CPU SVG
+# targets. usage: run.sh HOST_BENCH ARM_COUNT SVG
+# (ARM_COUNT D S: the instructions and stack accesses of one passing call)
 set -euo pipefail
-host_bench=$1 arm_count=$2 cpu=$3 svg=$4
+host_bench=$1 arm_count=$2 svg=$3
 . "$(dirname "$0")/cost.sh"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
@@ -17,20 +18,15 @@ tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 		print n[1], n[2], n[3], $3 }' >"$tmp/host"
 
 # The lengths are the benchmark's own. Target: instructions executed inside
-# veskns_strcat at each of them.
+# veskns_strcat at each of them, and its stack accesses, under the tracer.
 lens=$(awk '$1 == "ours" {print $2}' "$tmp/host" | sort -nu | tr '\n' ' ')
 for d in $lens; do for s in $lens; do
-	echo "$d $s $(count "$arm_count" "$cpu" "$d" "$s")"
+	echo "$d $s $("$arm_count" "$d" "$s")"
 done; done >"$tmp/arm"
-
-# The passing path's own code, as qemu translated it: any stack access?
-qemu-arm -cpu "$cpu" $ONE_INSN -d in_asm -D "$tmp/asm" "$arm_count" 3 5
-awk '/^IN: / {f = ($2 == "veskns_strcat")} f && /^0x/' "$tmp/asm" >"$tmp/path"
-grep -E 'push|pop|stm|ldm|[[, ]sp[],! ]|sp$' "$tmp/path" >"$tmp/stack" || true
 
 awk -v lens="$lens" '
 	FNR == NR { ns[$1, $2, $3] = $4; next }
-	{ insns[$1, $2] = $3 }
+	{ insns[$1, $2] = $3; stack += $4 }
 	END {
 		n = split(lens, L, " ")
 		# Fixed cost and per-byte costs from the ends of the sweep; every
@@ -53,9 +49,9 @@ awk -v lens="$lens" '
 		printf "fixed=%d; scan=%g; copy=%g\n", fixed, scan, copy >fit
 		printf "\nARM instructions per call = %d + %g per scanned byte + %g per copied byte", fixed, scan, copy
 		printf " (%s)\n", off ? off " points off the line" : "exact at all " n * n " points"
-		printf "ARM passing path: %d distinct instructions, %d touching the stack%s\n",
-			path, stack, stack ? "" : " (no frame)"
-		miss = bad || off || path == 0
+		printf "ARM passing path: %d stack accesses in all %d calls%s\n",
+			stack, n * n, stack ? "" : " (no frame)"
+		miss = bad || off
 		miss += stack != 0
 		miss += verdict("ARM fixed cost (two empty strings)", fixed, FIXED)
 		miss += verdict("ARM per scanned byte", scan, SCAN)
@@ -66,7 +62,7 @@ awk -v lens="$lens" '
 	function verdict(what, got, limit) {
 		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
 		return got > limit
-	}' path="$(wc -l <"$tmp/path")" stack="$(wc -l <"$tmp/stack")" FIXED=$FIXED SCAN=$SCAN COPY=$COPY \
+	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY \
 	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" || status=$?
 
 gnuplot -e "data='$tmp/points'; out='$svg'; $(cat "$tmp/fit")" "$(dirname "$0")/plot.gp"

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 #
-# Checks a built archive: what it defines and calls, that it is read-only and
-# position-independent, that the routine touches strings one byte at a time,
-# and for ARM the level it was asked for and the shape of its passing path.
+# Checks a built archive: what it defines and calls, how a linker sees its
+# symbol, that it is read-only and position-independent, its debug
+# information, and for ARM its convention and the level it was asked for.
+# What the routine does, access by access, is the trace's to judge.
 # usage: check-archive.sh host ARCHIVE
 #        check-archive.sh arm ARCHIVE RANK   (RANK: the level asked for, as
 #        elf.sh ranks it; tools from READELF OBJDUMP NM CC AR ADDR2LINE, the
@@ -63,25 +64,16 @@ if [ "$arch" = arm ]; then
 			fail "ARMv4 code holds bx or blx, which ARMv4 lacks"
 		else pass "ARMv4 code without bx or blx"; fi
 	fi
-
-	# The passing path, up to the first return: no stack, and two loops,
-	# a 3-instruction scan and a 4-instruction copy.
-	awk -F'\t' '{print} $2 ~ /^bx/ && $3 == "lr" || $2 == "mov" && $3 == "pc, lr" {exit}' \
-		"$tmp/insns" >"$tmp/path"
-	stack=$(awk -F'\t' '$2 ~ /^(push|pop|stm|ldm)/ || $3 ~ /(^|[^a-z])sp([^a-z]|$)/' "$tmp/path")
-	[ -z "$stack" ] && pass "passing path touches no stack" ||
-		fail "passing path touches the stack:"$'\n'"$stack"
-	loops=$(awk -F'\t' "$hex"'
-		$2 ~ /^b[a-z]*$/ && $2 != "bl" && $2 != "bx" {
-			split($3, w, " "); t = hex(w[1]); if (t <= $1) printf "%d ", ($1 - t) / 4 + 1 }' "$tmp/path")
-	[ "$loops" = "3 4 " ] && pass "passing path: a 3-instruction scan, then a 4-instruction copy" ||
-		fail "passing path loops have '$loops' instructions, want '3 4 '"
 fi
 
 defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | sort -u | tr '\n' ' ')
 undefs=$("$NM" -u "$archive" | awk 'NF == 2 {print $2}' | sort -u | tr '\n' ' ')
 [ "$defs" = "veskns_strcat " ] && pass "defines only veskns_strcat" ||
 	fail "global definitions are '$defs', want only veskns_strcat"
+# As a linker sees it: a global function that a shared object exports.
+sym=$("$READELF" -sW "$archive" | awk '$8 == "veskns_strcat" && $7 != "UND" {print $4, $5, $6}')
+[ "$sym" = "FUNC GLOBAL DEFAULT" ] && pass "veskns_strcat is a GLOBAL function of DEFAULT visibility" ||
+	fail "veskns_strcat is '$sym', want 'FUNC GLOBAL DEFAULT'"
 [ "$undefs" = "veskns_kern_assert " ] && pass "refers only to veskns_kern_assert" ||
 	fail "undefined symbols are '$undefs', want only veskns_kern_assert"
 
@@ -104,6 +96,15 @@ if "$CC" -shared -nostdlib -Wl,-z,text -Wl,--no-warn-mismatch -o "$tmp/lib.so" \
 	-Wl,--whole-archive "$archive" -Wl,--no-whole-archive >"$tmp/ld.log" 2>&1 &&
 	! "$READELF" -d "$tmp/lib.so" | grep -q TEXTREL; then
 	pass "links into a shared object with no text relocations"
+	# A host harness that loads the routine from such an object finds it.
+	if [ "$arch" = host ]; then
+		if "$CC" -o "$tmp/dlsym" "$(dirname "$0")/dlsym.c" -rdynamic -ldl 2>"$tmp/cc.log" &&
+			"$tmp/dlsym" "$tmp/lib.so" >"$tmp/dl.log" 2>&1; then
+			pass "dlsym finds veskns_strcat in that shared object, and a call through it works"
+		else
+			fail "loading veskns_strcat from a shared object: $(cat "$tmp/cc.log" "$tmp/dl.log" 2>/dev/null)"
+		fi
+	fi
 else
 	fail "not position-independent: $(head -3 "$tmp/ld.log")"
 fi
@@ -130,23 +131,5 @@ elif grep -q / <<<"${producer#*: }"; then fail "the producer string names a path
 elif ! grep -q -- ' -fPIC' <<<"$producer"; then fail "not compiled as position-independent code (-fPIC): $producer"
 elif grep -q '^/' <<<"$dirs"; then fail "the line table names absolute folders: $dirs"
 else pass "compiled with -fPIC; debug information names files relative to the tree and no build folder"; fi
-
-# Every memory access in the routine: one byte wide unless it reaches
-# the literal pool or the stack. A frame kept in fp (as -O0 builds do)
-# counts as a string access and fails.
-if [ "$arch" = arm ]; then
-	wide=$(awk -F'\t' '
-		$2 ~ /^(ldr|str)s?b/ || $2 ~ /^(push|pop)/ { next }
-		$2 ~ /^(ldr|str)/ && $3 ~ /\[(sp|pc)[],]/ { next }
-		$2 ~ /^(ldm|stm)/ && $3 ~ /^sp!?,/ { next }
-		$2 ~ /^(ldr|str|ldm|stm|swp|ldc|stc|pld|vld|vst|rfe|srs)/ { print }' "$tmp/insns")
-else
-	wide=$(awk -F'\t' '
-		$2 ~ /^(lea|nop|push|pop|call)/ { next }
-		$3 ~ /PTR \[/ && $3 !~ /BYTE PTR/ && $3 !~ /\[(rsp|rip)/ { print }
-		$2 ~ /^(movs|stos|lods|scas|cmps|rep)/ { print }' "$tmp/insns")
-fi
-[ -z "$wide" ] && pass "every string access in veskns_strcat is one byte wide" ||
-	fail "wider or unexpected memory accesses in veskns_strcat:"$'\n'"$wide"
 
 exit $status

@@ -10,8 +10,8 @@
 
 namespace contract {
 
-Report reports[kMaxReports];
-size_t report_count;
+VESKNS_PER_THREAD Report reports[kMaxReports];
+VESKNS_PER_THREAD size_t report_count;
 
 namespace {
 

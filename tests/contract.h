@@ -60,14 +60,20 @@ static_assert(sizeof kFormat - 1 == 51);
 constexpr char kT[] = "t != ((void *)0)";
 constexpr char kAppend[] = "append != ((void *)0)";
 
-// What a recording handler keeps of the reports it receives.
+// What a recording handler keeps of the reports it receives: on a hosted
+// machine, each thread its own, since the handler may run on several at once.
 struct Report {
 	const char *fmt, *kind, *cond, *file;
 	int line;
 };
+#if __STDC_HOSTED__
+#define VESKNS_PER_THREAD thread_local
+#else
+#define VESKNS_PER_THREAD
+#endif
 constexpr size_t kMaxReports = 4;
-extern Report reports[kMaxReports];
-extern size_t report_count;
+extern VESKNS_PER_THREAD Report reports[kMaxReports];
+extern VESKNS_PER_THREAD size_t report_count;
 
 // One call with t, append or both null, through the recording handler:
 // a report for each null pointer, the destination's first, and t as the

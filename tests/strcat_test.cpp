@@ -10,9 +10,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -232,6 +234,41 @@ TEST(Reports, StringBesideANullPointerKeepsEveryByte)
 	unsigned char buf[contract::kBeside];
 	const char *e = contract::check_nulls_beside(buf);
 	EXPECT_EQ(e, nullptr) << e << recorded();
+}
+
+// Many callers at once, each on buffers of its own, passing and failing
+// calls mixed: the handler runs on several threads at once, and each
+// thread's results and reports must be its own. Also built under
+// ThreadSanitizer, which must find nothing.
+TEST(Threads, ManyCallersAtOnce)
+{
+	constexpr unsigned kThreads = 8, kRounds = 40;
+	std::atomic<unsigned> ready{0};
+	std::vector<std::string> errors(kThreads);
+	std::vector<std::thread> threads;
+	for (unsigned n = 0; n < kThreads; n++)
+		threads.emplace_back([&, n] {
+			ready++;
+			while (ready < kThreads)
+				std::this_thread::yield();
+			Bytes dst(contract::kMaxDst), src(contract::kMaxLen + 1), beside(contract::kBeside);
+			for (unsigned i = 0; i < kRounds && errors[n].empty(); i++) {
+				const contract::Row r{(n + i) % contract::kOffsets,
+				    contract::kLens[(n * 7 + i) % std::size(contract::kLens)],
+				    contract::kLens[(n * 3 + i * 5) % std::size(contract::kLens)]};
+				const char *e = contract::check_row(r, dst.data(), src.data());
+				if (!e)
+					e = contract::check_nulls_beside(beside.data());
+				if (!e)
+					e = contract::check_nulls(nullptr, nullptr);
+				if (e)
+					errors[n] = "thread " + std::to_string(n) + ", round " + std::to_string(i) + ": " + e;
+			}
+		});
+	for (std::thread &t : threads)
+		t.join();
+	for (const std::string &e : errors)
+		EXPECT_EQ(e, "");
 }
 
 } // namespace
