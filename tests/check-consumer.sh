@@ -2,15 +2,20 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 #
-# Installs one build into a scratch prefix and builds the C consumer
-# against the installed tree alone, through CMake and through pkg-config;
-# runs it here (host) or under qemu-arm (ARM). A project for any other
-# machine must not find the package.
-# usage: check-consumer.sh host|arm SOURCE_DIR BUILD_DIR MACHINE REPORT_LINE
-#        (compilers from CC and CXX, the ARM core from QEMU_CPU)
+# Installs one build into a scratch prefix and builds a caller against the
+# installed tree alone, knowing nothing of this tree's toolchain file or
+# flags. Host: the C consumer, through CMake and pkg-config, run here. ARM:
+# a bare-metal kernel (tests/kernel/), linked with -nostdlib through the
+# README's flags, through CMake with a plain cross toolchain and with the
+# installed one, and through pkg-config, each booted on a board. A project
+# for another machine must not find the package, nor an ARM project whose
+# flags cannot link with the archive.
+# usage: check-consumer.sh host SOURCE_DIR BUILD_DIR MACHINE REPORT_LINE
+#        check-consumer.sh arm SOURCE_DIR BUILD_DIR MACHINE REPORT_LINE BOARD RAM_BASE KERNEL_ARCH
+#        (compilers from CC and CXX, qemu-system-arm from QEMU_SYSTEM_ARM)
 set -uo pipefail
-kind=$1 src=$2 build=$3 machine=$4 line=$5
-: "${CC:=cc}" "${CXX:=c++}" "${QEMU_CPU:=arm926}"
+kind=$1 src=$2 build=$3 machine=$4 line=$5 board=${6:-} ram=${7:-} arch=${8:-}
+: "${CC:=cc}" "${CXX:=c++}" "${QEMU_SYSTEM_ARM:=qemu-system-arm}"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 root=$tmp/root prefix=$tmp/root/usr
 status=0
@@ -21,7 +26,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
 	{ cat "$tmp/install.log"; exit 1; }
 
 (cd "$root" && find . -type f -o -type l | sort) >"$tmp/files"
-sort >"$tmp/want" <<-LIST
+{
+	cat <<-LIST
 	./usr/include/veskns.h
 	./usr/lib/$machine/libveskns.a
 	./usr/lib/$machine/pkgconfig/veskns.pc
@@ -31,7 +37,9 @@ sort >"$tmp/want" <<-LIST
 	./usr/lib/cmake/veskns/vesknsConfig.cmake
 	./usr/lib/cmake/veskns/vesknsConfigVersion.cmake
 	./usr/share/man/man9/veskns_strcat.9
-LIST
+	LIST
+	[ "$kind" = arm ] && echo ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake
+} | sort >"$tmp/want"
 diff "$tmp/want" "$tmp/files" >"$tmp/diff" && pass "installed tree holds only the header, archive, package files and manual" ||
 	fail "installed files differ from the expected list:"$'\n'"$(cat "$tmp/diff")"
 cmp -s "$build/libveskns.a" "$prefix/lib/$machine/libveskns.a" &&
@@ -57,38 +65,82 @@ cat >"$tmp/expected" <<-OUT
 	kernel strings
 OUT
 
-toolchain=() mixed=() run=()
-if [ "$kind" = arm ]; then
-	toolchain=(-DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabi.cmake")
-	# The consumer is EABI code like the target's C library; the archive
-	# is the shipped one, in the older convention, so the link allows it.
-	mixed=(-static -Wl,--no-warn-mismatch)
-	run=(qemu-arm -cpu "$QEMU_CPU")
-fi
-runs() { # what, program
-	if "${run[@]}" "$2" >"$tmp/out" 2>&1 && diff -u "$tmp/expected" "$tmp/out" >"$tmp/diff"; then
-		pass "$1 prints the appended text and the report"
+# runs WHAT PROGRAM...: what it prints is the expected text.
+runs() {
+	local what=$1; shift
+	if "$@" >"$tmp/out" 2>&1 && diff -u "$tmp/expected" "$tmp/out" >"$tmp/diff"; then
+		pass "$what prints the appended text and the report"
 	else
-		fail "$1:"$'\n'"$(cat "$tmp/diff" "$tmp/out" 2>/dev/null | head -20)"
+		fail "$what:"$'\n'"$(cat "$tmp/diff" "$tmp/out" 2>/dev/null | head -20)"
 	fi
 }
-configure() { # dir, cmake args...
-	local dir=$1; shift
-	cmake -S "$src/tests/consumer" -B "$dir" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$tmp/cmake.log" 2>&1
+boots() { # what, image
+	runs "$1, booted on $board," timeout 10 "$QEMU_SYSTEM_ARM" -M "$board" -display none -monitor none \
+		-serial none -semihosting -kernel "$2"
 }
+configure() { # dir, project, cmake args...
+	local dir=$1 project=$2; shift 2
+	cmake -S "$project" -B "$dir" "$@" >"$tmp/cmake.log" 2>&1
+}
+built() { # what, log: a build that failed says why
+	fail "$1:"$'\n'"$(tail -20 "$2")"
+}
+pc() { PKG_CONFIG_LIBDIR=$prefix/lib/$machine/pkgconfig pkg-config "$@" veskns; }
 
-if configure "$tmp/cmake" "${toolchain[@]}" -DCMAKE_EXE_LINKER_FLAGS="${mixed[*]}" &&
-	cmake --build "$tmp/cmake" >>"$tmp/cmake.log" 2>&1; then
-	runs "$kind consumer, CMake" "$tmp/cmake/consumer"
+if [ "$kind" = host ]; then
+	if configure "$tmp/cmake" "$src/tests/consumer" -DCMAKE_PREFIX_PATH="$prefix" &&
+		cmake --build "$tmp/cmake" >>"$tmp/cmake.log" 2>&1; then
+		runs "host consumer, CMake" "$tmp/cmake/consumer"
+	else built "CMake consumer" "$tmp/cmake.log"; fi
+	if $CC -std=c99 -Wall -Wextra -Werror -pedantic "$src/tests/consumer/consumer.c" -o "$tmp/pc" \
+		$(pc --cflags --libs) 2>"$tmp/cc.log"; then
+		runs "host consumer, pkg-config" "$tmp/pc"
+	else built "pkg-config consumer" "$tmp/cc.log"; fi
 else
-	fail "CMake consumer:"$'\n'"$(tail -20 "$tmp/cmake.log")"
-fi
-if $CC -std=c99 -Wall -Wextra -Werror -pedantic "$src/tests/consumer/consumer.c" -o "$tmp/pc" \
-	$(PKG_CONFIG_LIBDIR=$prefix/lib/$machine/pkgconfig pkg-config --cflags --libs veskns) \
-	"${mixed[@]}" 2>"$tmp/cc.log"; then
-	runs "$kind consumer, pkg-config" "$tmp/pc"
-else
-	fail "pkg-config consumer:"$'\n'"$(cat "$tmp/cc.log")"
+	# The kernel's own flags: its level, freestanding, its link script.
+	k=$src/tests/kernel
+	own=($arch -ffreestanding -Wall -Wextra -Werror -nostdlib -Wl,--no-warn-rwx-segments
+		-T "$k/kernel.ld" -Wl,--defsym=RAM_BASE=$ram)
+	# The README's lines for a kernel's Makefile, with this prefix.
+	readme() { sed -n "s/^$1 *+= *//p" "$src/README.md" | sed "s|\$(PREFIX)|$prefix|g" | tr '\n' ' '; }
+	cflags=$(readme CFLAGS) libs=$(readme LIBS)
+	[ -n "$cflags" ] && [ -n "$libs" ] || fail "the README gives no CFLAGS += and LIBS += lines"
+	if $CC "${own[@]}" $cflags "$k/start.S" "$k/kernel.c" $libs -o "$tmp/make-kernel" >"$tmp/cc.log" 2>&1 &&
+		! grep -q . "$tmp/cc.log"; then
+		boots "kernel linked with the README's Makefile flags" "$tmp/make-kernel"
+	else built "kernel with the README's flags ($cflags$libs), at the first try and without a warning" "$tmp/cc.log"; fi
+	if $CC "${own[@]}" $(pc --cflags) "$k/start.S" "$k/kernel.c" $(pc --libs) -o "$tmp/pc-kernel" \
+		>"$tmp/cc.log" 2>&1 && ! grep -q . "$tmp/cc.log"; then
+		boots "kernel linked through pkg-config" "$tmp/pc-kernel"
+	else built "kernel through pkg-config" "$tmp/cc.log"; fi
+
+	# A plain cross toolchain: compilers and system name only.
+	printf 'set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_C_COMPILER %s)\nset(CMAKE_ASM_COMPILER %s)\n' \
+		"$CC" "$CC" >"$tmp/plain.cmake"
+	kernel_cmake() { # what, dir, cmake args...
+		local what=$1 dir=$2; shift 2
+		if configure "$dir" "$k" -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram" "$@" &&
+			cmake --build "$dir" >>"$tmp/cmake.log" 2>&1; then
+			boots "$what" "$dir/kernel"
+		else built "$what" "$tmp/cmake.log"; fi
+	}
+	kernel_cmake "kernel through CMake, a plain toolchain" "$tmp/plain" \
+		-DCMAKE_TOOLCHAIN_FILE="$tmp/plain.cmake" -DCMAKE_PREFIX_PATH="$prefix"
+	kernel_cmake "kernel through CMake, the installed toolchain file alone" "$tmp/installed" \
+		-DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/veskns/arm-apcs-gnu.cmake"
+
+	# Flags that cannot link with the archive are named at configure time.
+	for flags in "-mabi=aapcs-linux" "-mthumb"; do
+		if configure "$tmp/eabi" "$k" -DCMAKE_TOOLCHAIN_FILE="$tmp/plain.cmake" \
+			-DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="$flags"; then
+			fail "a kernel project with CMAKE_C_FLAGS=$flags found the ARM archive"
+		elif tr -s ' \n' '  ' <"$tmp/cmake.log" | grep -q "cannot link with the ARM veskns archive.*CMAKE_C_FLAGS has $flags: use -m"; then
+			pass "a kernel project with CMAKE_C_FLAGS=$flags is told at configure time which flag to use"
+		else
+			fail "a kernel project with CMAKE_C_FLAGS=$flags: $(tail -12 "$tmp/cmake.log")"
+		fi
+		rm -rf "$tmp/eabi"
+	done
 fi
 
 # Projects for the machines this archive is not for.
@@ -100,7 +152,7 @@ else
 fi
 for other in "${others[@]}"; do
 	read -ra args <<<"${other#*:}"
-	if configure "$tmp/other" "${args[@]}"; then
+	if configure "$tmp/other" "$src/tests/consumer" -DCMAKE_PREFIX_PATH="$prefix" "${args[@]}"; then
 		fail "a project for ${other%%:*} found the $kind archive"
 	elif grep -q "no veskns archive installed for" "$tmp/cmake.log"; then
 		pass "a project for ${other%%:*} is told the package is not found"
