@@ -79,7 +79,7 @@ bench: configure-tests
 	$(call need,gnuplot=gnuplot-nox)
 	cmake --build $(BUILD)/host --target strcat_bench -j $(JOBS)
 	cmake --build $(BUILD)/arm --target veskns trace -j $(JOBS)
-	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/arm-count $(BUILD)/bench.svg
+	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/arm-count
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"
@@ -96,7 +96,7 @@ help:
 	@echo "              consumer, manual, licences, proof"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
-	@echo "              a table, and a picture in $(BUILD)/bench.svg"
+	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"
 	@echo "make install  header, archives, CMake package, pkg-config files and manual"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make clean    remove $(BUILD)/"

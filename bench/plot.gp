@@ -21,7 +21,7 @@ plot data using 3:4 title "veskns\\_strcat" with points pt 7 ps 0.9 lc rgb "#1f5
      '' using 3:5 title "byte loop, unchecked" with points pt 6 ps 1.6 lc rgb "#2a9d3a", \
      '' using 3:6 title "libc strcat" with points pt 2 ps 1.0 lc rgb "#c03030"
 
-set title "ARM: instructions per call (shipped archive, qemu-arm)"
+set title "ARM: instructions per call (shipped archive, traced)"
 set ylabel "instructions per call"
 plot data using 3:7 title "veskns\\_strcat" with points pt 7 ps 0.9 lc rgb "#1f5fbf", \
      fixed + copy * (x - 1) title sprintf("%d + %g per copied byte", fixed, copy) with lines dt 2 lc rgb "#606060", \

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# Runs both measurements, prints one table and draws it, then checks the
-# targets. usage: run.sh HOST_BENCH ARM_COUNT SVG
+# Runs both measurements, prints one table and draws it, checks the targets,
+# and writes the run into bench/README.md (the whole table), README.md (a
+# few rows) and bench/strcat.svg.
+# usage: run.sh HOST_BENCH ARM_COUNT
 # (ARM_COUNT D S: the instructions and stack accesses of one passing call)
 set -euo pipefail
-host_bench=$1 arm_count=$2 svg=$3
-. "$(dirname "$0")/cost.sh"
+host_bench=$1 arm_count=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/cost.sh"
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell
@@ -33,18 +36,20 @@ awk -v lens="$lens" '
 		# other point must fall on the same line.
 		fixed = insns[0, 0]; big = L[n]
 		scan = (insns[big, 0] - fixed) / big; copy = (insns[0, big] - fixed) / big
-		print "| dest | source | ours ns | loop ns | libc ns | ours/loop | ours/libc | ours GB/s | ARM insns |"
-		print "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-		worst = 0; off = 0; bad = 0
+		head = "| dest | source | ours ns | loop ns | libc ns | ours/loop | ours/libc | ours GB/s | ARM insns |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+		print head; print head >table; print head >rows
+		off = 0; bad = 0; long = 0
 		for (i = 1; i <= n; i++) for (j = 1; j <= n; j++) {
 			d = L[i]; s = L[j]; o = ns["ours", d, s]
 			rl = o / ns["loop", d, s]; rc = o / ns["libc", d, s]
-			printf "| %d | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %d |\n",
-				d, s, o, ns["loop", d, s], ns["libc", d, s], rl, rc, (d + s + 1) / o, insns[d, s]
+			row = sprintf("| %d | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %d |",
+				d, s, o, ns["loop", d, s], ns["libc", d, s], rl, rc, (d + s + 1) / o, insns[d, s])
+			print row; print row >table
+			if (d == s && d != 1) print row >rows
 			print d, s, d + s + 1, o, ns["loop", d, s], ns["libc", d, s], insns[d, s] >points
 			if (insns[d, s] != fixed + scan * d + copy * s) off++
 			if (insns[d, s] == 0) bad = 1
-			if ((d >= 64 || s >= 64) && rl > worst) { worst = rl; wd = d; ws = s }
+			if (d >= 64 || s >= 64) ratio[++long] = rl
 		}
 		printf "fixed=%d; scan=%g; copy=%g\n", fixed, scan, copy >fit
 		printf "\nARM instructions per call = %d + %g per scanned byte + %g per copied byte", fixed, scan, copy
@@ -53,18 +58,42 @@ awk -v lens="$lens" '
 			stack, n * n, stack ? "" : " (no frame)"
 		miss = bad || off
 		miss += stack != 0
-		miss += verdict("ARM fixed cost (two empty strings)", fixed, FIXED)
-		miss += verdict("ARM per scanned byte", scan, SCAN)
-		miss += verdict("ARM per copied byte", copy, COPY)
-		miss += verdict("host ours/loop, worst from 64 bytes (" wd "/" ws ")", worst, 1.1)
+		miss += verdict("ARM fixed cost (two empty strings)", fixed, FIXED, "veskns_strcat on ARM")
+		miss += verdict("ARM per scanned byte", scan, SCAN, "the ARM scan loop")
+		miss += verdict("ARM per copied byte", copy, COPY, "the ARM copy loop")
+		# The median over every point with a string of 64 bytes or more: no
+		# one noisy point can move it past the line.
+		for (i = 1; i <= long; i++) for (j = i + 1; j <= long; j++)
+			if (ratio[j] < ratio[i]) { t = ratio[i]; ratio[i] = ratio[j]; ratio[j] = t }
+		median = long % 2 ? ratio[(long + 1) / 2] : (ratio[long / 2] + ratio[long / 2 + 1]) / 2
+		miss += verdict("host ours/loop, median of the " long " points from 64 bytes", median, 1.1,
+			"the host loops against bench/byte_loop.cpp: both are built with the same flags and " \
+			"placed alike, so compare their code (objdump -d of the archive and of byte_loop.cpp.o)")
 		exit miss ? 1 : 0
 	}
-	function verdict(what, got, limit) {
+	function verdict(what, got, limit, look) {
 		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
+		if (got > limit)
+			printf "  look at %s\n", look
 		return got > limit
-	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY \
-	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" || status=$?
+	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY table="$tmp/table" rows="$tmp/rows" \
+	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" || status=$?
+cat "$tmp/out"
+if [ "${status:-0}" != 0 ]; then
+	echo "targets missed: bench/README.md, README.md and bench/strcat.svg are left as they were"
+	exit "$status"
+fi
 
-gnuplot -e "data='$tmp/points'; out='$svg'; $(cat "$tmp/fit")" "$(dirname "$0")/plot.gp"
-echo "picture: $svg"
-exit "${status:-0}"
+# publish FILE MARK BODY: the lines between <!-- MARK --> and <!-- end MARK -->
+# of FILE become those of BODY.
+publish() {
+	awk -v mark="$2" -v body="$3" '
+		$0 == "<!-- end " mark " -->" { while ((getline l <body) > 0) print l; skip = 0 }
+		!skip { print }
+		$0 == "<!-- " mark " -->" { skip = 1 }' "$1" >"$tmp/new" && cat "$tmp/new" >"$1"
+}
+{ echo; echo '```'; sed -n '/^ARM instructions per call/,$p' "$tmp/out"; echo '```'; } >>"$tmp/table"
+publish "$here/README.md" "bench table" "$tmp/table"
+publish "$here/../README.md" "bench rows" "$tmp/rows"
+gnuplot -e "data='$tmp/points'; out='$here/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp"
+echo "written: bench/README.md, README.md and bench/strcat.svg"

@@ -86,11 +86,29 @@ built() { # what, log: a build that failed says why
 	fail "$1:"$'\n'"$(tail -20 "$2")"
 }
 pc() { PKG_CONFIG_LIBDIR=$prefix/lib/$machine/pkgconfig pkg-config "$@" veskns; }
+# shown TEXT: the README's fenced block whose first line starts with TEXT.
+shown() {
+	awk -v first="$1" '/^```/ { if (keep) exit; fence = !fence; n = 0; next }
+		fence && n++ == 0 && index($0, first) == 1 { keep = 1 } keep' "$src/README.md"
+}
+# says WHAT TEXT LOG: what the README shows, beginning with TEXT, is what
+# LOG says, blanks and line breaks aside.
+says() {
+	local squeeze="tr -s ' \n' '  '"
+	if [ -n "$(shown "$2")" ] && eval "$squeeze" <"$3" | grep -qF -- "$(shown "$2" | eval "$squeeze" | sed 's/^ //; s/ $//')"; then
+		pass "the README shows what $1 prints"
+	else
+		fail "the README's text beginning '$2' is not what $1 prints"
+	fi
+}
 
 if [ "$kind" = host ]; then
 	if configure "$tmp/cmake" "$src/tests/consumer" -DCMAKE_PREFIX_PATH="$prefix" &&
 		cmake --build "$tmp/cmake" >>"$tmp/cmake.log" 2>&1; then
 		runs "host consumer, CMake" "$tmp/cmake/consumer"
+		diff -u <(shown "kernel strings") "$tmp/out" >"$tmp/diff" &&
+			pass "the README shows what the consumer prints" ||
+			fail "the README's consumer output differs from what it prints:"$'\n'"$(cat "$tmp/diff")"
 	else built "CMake consumer" "$tmp/cmake.log"; fi
 	if $CC -std=c99 -Wall -Wextra -Werror -pedantic "$src/tests/consumer/consumer.c" -o "$tmp/pc" \
 		$(pc --cflags --libs) 2>"$tmp/cc.log"; then
@@ -136,6 +154,7 @@ else
 			fail "a kernel project with CMAKE_C_FLAGS=$flags found the ARM archive"
 		elif tr -s ' \n' '  ' <"$tmp/cmake.log" | grep -q "cannot link with the ARM veskns archive.*CMAKE_C_FLAGS has $flags: use -m"; then
 			pass "a kernel project with CMAKE_C_FLAGS=$flags is told at configure time which flag to use"
+			[ "$flags" = -mabi=aapcs-linux ] && says "such a project's configure step" "  this project's flags" "$tmp/cmake.log"
 		else
 			fail "a kernel project with CMAKE_C_FLAGS=$flags: $(tail -12 "$tmp/cmake.log")"
 		fi
@@ -156,6 +175,7 @@ for other in "${others[@]}"; do
 		fail "a project for ${other%%:*} found the $kind archive"
 	elif grep -q "no veskns archive installed for" "$tmp/cmake.log"; then
 		pass "a project for ${other%%:*} is told the package is not found"
+		[ "${other%%:*}" = aarch64 ] && says "a project for aarch64" "  no veskns archive" "$tmp/cmake.log"
 	else
 		fail "a project for ${other%%:*}: $(tail -5 "$tmp/cmake.log")"
 	fi

@@ -4,7 +4,8 @@
 # Boots a board image under qemu-system-arm. It passes when the image holds
 # only pre-EABI code and ends through semihosting with success, having
 # printed no FAIL line.
-# usage: boot.sh BOARD "LEVEL, CORE" IMAGE   (tools from READELF QEMU_SYSTEM_ARM)
+# usage: boot.sh BOARD "LEVEL, CORE" IMAGE   (tools from READELF QEMU_SYSTEM_ARM;
+#        SHOWN_IN: a document whose transcript of this board must match)
 set -u
 board=$1 what=$2 image=$3
 : "${READELF:=readelf}" "${QEMU_SYSTEM_ARM:=qemu-system-arm}" "${BOOT_SECONDS:=10}"
@@ -21,9 +22,21 @@ rc=$?
 head -n 40 "$log"
 lines=$(wc -l <"$log")
 [ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
+# A document that shows this board's run by hand shows what it printed.
+if [ -n "${SHOWN_IN:-}" ]; then
+	awk -v board="-M $board " '/^```/ { if (keep) exit; fence = !fence; next }
+		fence && index($0, "$ qemu-system-arm " board) == 1 { keep = 1 }
+		keep && !/^\$ / && !/^      / && !/^exit [0-9]+$/' "$SHOWN_IN" >"$log.shown"
+	if [ -s "$log.shown" ] && diff -u "$log.shown" "$log" >"$log.diff"; then
+		echo "ok: $SHOWN_IN shows what $board printed"
+	else
+		echo "FAIL: $SHOWN_IN does not show what $board printed:"; cat "$log.diff"; rc=failed
+	fi
+	rm -f "$log.shown" "$log.diff"
+fi
 # A check or an exception says FAIL; the vectors report undefined
 # instructions and aborts at once, so a time-out is a true hang.
-[ $rc != 124 ] && grep -q '^FAIL' "$log" && rc=failed
+[ "$rc" != 124 ] && grep -q '^FAIL' "$log" && rc=failed
 case $rc in
 failed) echo "FAIL: $board ($what): a check failed or an exception was taken" ;;
 0) echo "ok: $board ($what): every check passed in kernel mode" ;;
