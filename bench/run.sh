@@ -67,8 +67,8 @@ awk -v lens="$lens" '
 			if (ratio[j] < ratio[i]) { t = ratio[i]; ratio[i] = ratio[j]; ratio[j] = t }
 		median = long % 2 ? ratio[(long + 1) / 2] : (ratio[long / 2] + ratio[long / 2 + 1]) / 2
 		miss += verdict("host ours/loop, median of the " long " points from 64 bytes", median, 1.1,
-			"the host loops against bench/byte_loop.cpp: both are built with the same flags and " \
-			"placed alike, so compare their code (objdump -d of the archive and of byte_loop.cpp.o)")
+			"the host archive'"'"'s code against bench/byte_loop.cpp'"'"'s (objdump -d of both): " \
+			"both start on a 64-byte line, so the difference is in the code, its flags or its loops")
 		exit miss ? 1 : 0
 	}
 	function verdict(what, got, limit, look) {

@@ -606,8 +606,8 @@ private:
 			const Access &g = got[i], &w = want[i];
 			if (g.addr != w.addr || g.size != w.size || g.write != w.write || (w.write && (g.value & 0xff) != w.value))
 				return "access " + std::to_string(i + 1) + " is " + describe(g) +
-				    (g.write ? " of " + std::to_string(g.value & 0xff) : "") + ", want " + describe(w, false) +
-				    (w.write ? " of " + std::to_string(w.value) : "");
+				    (g.write ? ", value " + std::to_string(g.value & 0xff) : "") + "; want " +
+				    describe(w, false) + (w.write ? ", value " + std::to_string(w.value) : "");
 		}
 		return "";
 	}
