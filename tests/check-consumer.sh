@@ -75,7 +75,7 @@ runs() {
 	fi
 }
 boots() { # what, image
-	runs "$1, booted on $board," timeout 10 "$QEMU_SYSTEM_ARM" -M "$board" -display none -monitor none \
+	QEMU_AUDIO_DRV=none runs "$1, booted on $board," timeout 10 "$QEMU_SYSTEM_ARM" -M "$board" -display none -monitor none \
 		-serial none -semihosting -kernel "$2"
 }
 configure() { # dir, project, cmake args...
@@ -123,6 +123,10 @@ else
 	readme() { sed -n "s/^$1 *+= *//p" "$src/README.md" | sed "s|\$(PREFIX)|$prefix|g" | tr '\n' ' '; }
 	cflags=$(readme CFLAGS) libs=$(readme LIBS)
 	[ -n "$cflags" ] && [ -n "$libs" ] || fail "the README gives no CFLAGS += and LIBS += lines"
+	# An archive built to interwork takes -mthumb-interwork in their place.
+	interwork=0
+	[[ " $arch " = *" -mthumb-interwork "* ]] && interwork=1 &&
+		cflags=$(sed 's/-marm //; s/-mno-thumb-interwork/-mthumb-interwork/' <<<"$cflags")
 	if $CC "${own[@]}" $cflags "$k/start.S" "$k/kernel.c" $libs -o "$tmp/make-kernel" >"$tmp/cc.log" 2>&1 &&
 		! grep -q . "$tmp/cc.log"; then
 		boots "kernel linked with the README's Makefile flags" "$tmp/make-kernel"
@@ -148,7 +152,7 @@ else
 		-DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/veskns/arm-apcs-gnu.cmake"
 
 	# Flags that cannot link with the archive are named at configure time.
-	for flags in "-mabi=aapcs-linux" "-mthumb"; do
+	for flags in "-mabi=aapcs-linux" $([ $interwork = 1 ] || echo -mthumb); do
 		if configure "$tmp/eabi" "$k" -DCMAKE_TOOLCHAIN_FILE="$tmp/plain.cmake" \
 			-DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="$flags"; then
 			fail "a kernel project with CMAKE_C_FLAGS=$flags found the ARM archive"
