@@ -90,10 +90,9 @@ clean:
 
 help:
 	@echo "make          build the ARM and host archives"
-	@echo "make check    build and run every test: host, sanitizers, ARM user mode under"
-	@echo "              qemu-arm, kernel mode on boards under qemu-system-arm, archive"
-	@echo "              checks, instruction count, reproducibility, the installed C"
-	@echo "              consumer, manual, licences, proof"
+	@echo "make check    build and run every test (tests/README.md): host, sanitizers,"
+	@echo "              threads, ARM user mode, boards, the archives traced, archive"
+	@echo "              checks, reproducibility, installed callers, documents, proof"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
 	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"

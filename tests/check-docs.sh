@@ -54,6 +54,13 @@ figures="Stack: $(cell "stack, passing path" 1) bytes on the passing path, $(cel
 grep -qxF "$figures" "$src/README.md" && pass "the README's figures are the manual's" ||
 	fail "the README lacks the line of the manual's figures:"$'\n'"$figures"
 
+# The caller's flags: the manual's are the README's, which the installed
+# kernel is built with.
+readme_flags=$(sed -n 's/^CFLAGS += \(-marm .*\)$/\1/p' "$src/README.md")
+[ -n "$readme_flags" ] && grep -qxF ".Dl $readme_flags" "$man" &&
+	pass "the manual's caller flags are the README's, $readme_flags" ||
+	fail "the manual does not give the README's caller flags '$readme_flags' on a .Dl line"
+
 # The boards of tests/README.md, as the tests boot them.
 boards=$(sed -n 's/^  "\([a-z0-9-]*\) \+[0-9]* \+\([^,]*\), \(.*[^ ]\) \+\(0x[0-9a-f]*\)")\?$/| `\1` | \2 | \3 | \4 |/p' \
 	"$src/tests/CMakeLists.txt")
