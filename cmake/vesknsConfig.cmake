@@ -55,13 +55,8 @@ if(_veskns_kind STREQUAL arm)
   # targets is its own affair.
   set(_veskns_level 100)
   if(_veskns_flags MATCHES "(^|;)-m(arch|cpu)=")
-    execute_process(COMMAND "${_veskns_cc}" ${_veskns_flags} -marm -mabi=apcs-gnu -mfloat-abi=soft
-      -dM -E -x c /dev/null OUTPUT_VARIABLE _veskns_macros ERROR_QUIET)
-    string(REGEX MATCH "#define __ARM_ARCH ([0-9]+)" _veskns_level "${_veskns_macros}")
-    math(EXPR _veskns_level "0${CMAKE_MATCH_1} * 10")
-    if(_veskns_level EQUAL 40 AND _veskns_macros MATCHES "__ARM_ARCH_ISA_THUMB")
-      set(_veskns_level 41)
-    endif()
+    include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
+    veskns_arm_rank(_veskns_level "${_veskns_cc}" ${_veskns_flags} -mabi=apcs-gnu -mfloat-abi=soft)
   endif()
   if(_veskns_level LESS _veskns_rank)
     list(APPEND _veskns_bad "the project's flags build for an older ARM level than the archive's \

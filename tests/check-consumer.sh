@@ -34,6 +34,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
 	./usr/lib/cmake/veskns/veskns-$kind-machine.cmake
 	./usr/lib/cmake/veskns/veskns-$kind-noconfig.cmake
 	./usr/lib/cmake/veskns/veskns-$kind.cmake
+	./usr/lib/cmake/veskns/vesknsArmRank.cmake
 	./usr/lib/cmake/veskns/vesknsConfig.cmake
 	./usr/lib/cmake/veskns/vesknsConfigVersion.cmake
 	./usr/share/man/man9/veskns_strcat.9

@@ -1,0 +1,17 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# veskns_arm_rank(VAR COMPILER FLAG...): the ARM level COMPILER makes of
+# FLAG... in ARM state, ranked 40 ARMv4, 41 ARMv4T, 50 ARMv5, 60 ARMv6, 70
+# ARMv7; 0 when it names none. Shared by the build and the package.
+function(veskns_arm_rank var compiler)
+  execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
+    OUTPUT_VARIABLE macros ERROR_QUIET)
+  set(rank 0)
+  if(macros MATCHES "#define __ARM_ARCH ([0-9]+)")
+    math(EXPR rank "${CMAKE_MATCH_1} * 10")
+    if(rank EQUAL 40 AND macros MATCHES "__ARM_ARCH_ISA_THUMB")
+      set(rank 41)
+    endif()
+  endif()
+  set(${var} ${rank} PARENT_SCOPE)
+endfunction()
