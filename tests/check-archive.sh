@@ -85,6 +85,12 @@ calls=$("$OBJDUMP" -dr "$archive" | grep -cE 'R_(ARM_(CALL|PLT32|JUMP24)|X86_64_
 [ "$calls" = 2 ] && pass "calls veskns_kern_assert from two places" ||
 	fail "veskns_kern_assert is called from $calls places, want 2"
 
+# Host: the routine on a 64-byte line of its own, wherever a linker puts it.
+if [ "$arch" = host ]; then
+	align=$("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p' | awk '$1 == ".text" {print $NF}')
+	[ "$align" = 64 ] && pass "the code is aligned to 64 bytes" || fail "the code is aligned to '$align' bytes, want 64"
+fi
+
 writable=$("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p' |
 	awk '$7 ~ /W/ && $5 !~ /^0+$/ {print $1}')
 [ -z "$writable" ] && pass "no writable data" || fail "writable sections with content: $writable"
