@@ -45,6 +45,28 @@ constexpr u64 kStub = 0x30000, kRet = 0x31000;        // handler, return address
 constexpr u64 kStack = 0x100000, kStackSize = 0x10000, kEntrySp = 0x10eff8;
 constexpr u64 kT = 0x200000, kA = 0x300000, kStrSize = 0x10000;
 constexpr size_t kLong[] = {1000, 4097};
+inline bool in_stack(u64 a) { return a >= kStack && a < kStack + kStackSize; }
+
+// The core each ARM level runs on, by rank: 40 ARMv4, 41 ARMv4T, 50 ARMv5,
+// 60 ARMv6, 70 ARMv7.
+struct Core {
+	int rank;
+	uc_cpu_arm model;
+	const char *name;
+};
+constexpr Core kCores[] = {
+	{40, UC_CPU_ARM_SA1110, "SA-1110, ARMv4"}, {41, UC_CPU_ARM_TI925T, "TI925T, ARMv4T"},
+	{50, UC_CPU_ARM_926, "ARM926, ARMv5TE"}, {60, UC_CPU_ARM_1176, "ARM1176, ARMv6"},
+	{70, UC_CPU_ARM_CORTEX_A15, "Cortex-A15, ARMv7-A"},
+};
+
+const Core &core(int rank)
+{
+	for (const Core &c : kCores)
+		if (c.rank == rank)
+			return c;
+	die("no core for level rank " + std::to_string(rank));
+}
 
 // The routine as a linker would place it: its sections from kCode on, its
 // relocations applied, the handler at kStub.
@@ -258,7 +280,7 @@ public:
 	{
 		check(uc_open(c.arch, c.mode, &uc_), "open");
 		if (c.arch == UC_ARCH_ARM)
-			check(uc_ctl_set_cpu_model(uc_, core(rank)), "set the core");
+			check(uc_ctl_set_cpu_model(uc_, core(rank).model), "set the core");
 		check(uc_mem_map(uc_, kCode, kCodeSize, UC_PROT_READ | UC_PROT_EXEC), "map");
 		check(uc_mem_write(uc_, kCode, o.image.data(), o.image.size()), "load");
 		check(uc_mem_map(uc_, kStub, 0x2000, UC_PROT_READ | UC_PROT_EXEC), "map");
@@ -342,7 +364,7 @@ public:
 			snprintf(buf, sizeof buf, "t region+%llu", static_cast<unsigned long long>(a - kT));
 		else if (a >= kA && a < kA + kStrSize)
 			snprintf(buf, sizeof buf, "append region+%llu", static_cast<unsigned long long>(a - kA));
-		else if (a >= kStack && a < kStack + kStackSize)
+		else if (in_stack(a))
 			snprintf(buf, sizeof buf, "stack, entry sp%+lld", static_cast<long long>(a - kEntrySp));
 		else if (a >= kCode && a < kCode + kCodeSize)
 			snprintf(buf, sizeof buf, "routine+0x%llx", static_cast<unsigned long long>(a - o_.entry));
@@ -358,17 +380,6 @@ public:
 	string why;
 
 private:
-	static uc_cpu_arm core(int rank)
-	{
-		switch (rank) {
-		case 40: return UC_CPU_ARM_SA1110;
-		case 41: return UC_CPU_ARM_TI925T;
-		case 50: return UC_CPU_ARM_926;
-		case 60: return UC_CPU_ARM_1176;
-		case 70: return UC_CPU_ARM_CORTEX_A15;
-		}
-		die("no core for level rank " + std::to_string(rank));
-	}
 	static void check(uc_err e, const char *what)
 	{
 		if (e != UC_ERR_OK)
@@ -537,7 +548,7 @@ public:
 			frame_ = std::max<long>(frame_, static_cast<long>(kEntrySp - e.sp));
 		}
 		for (const Access &x : m_.accesses) {
-			const bool stack = x.addr >= kStack && x.addr < kStack + kStackSize;
+			const bool stack = in_stack(x.addr);
 			const bool own = x.addr >= kCode && x.addr < kCode + kCodeSize && !x.write;
 			const bool ret = c_.link < 0 && x.addr == kEntrySp && x.size == 8 && !x.write;
 			if (own || ret)
@@ -554,11 +565,9 @@ public:
 
 	bool report(const Object &obj)
 	{
-		const char *core = o_.rank == 40 ? "SA-1110, ARMv4" : o_.rank == 41 ? "TI925T, ARMv4T"
-		    : o_.rank == 50 ? "ARM926, ARMv5TE" : o_.rank == 60 ? "ARM1176, ARMv6" : "Cortex-A15, ARMv7-A";
 		if (failures_ == 0)
 			printf("ok: %zu calls of the %s archive (%s), each access, result, register and "
-			       "report as required%s\n", calls_, c_.name, c_.arch == UC_ARCH_ARM ? core : "x86-64",
+			       "report as required%s\n", calls_, c_.name, c_.arch == UC_ARCH_ARM ? core(o_.rank).name : "x86-64",
 			    o_.fixed >= 0 ? ", instruction counts exact" : "");
 		else
 			printf("FAIL: %zu of %zu calls of the %s archive\n", failures_, calls_, c_.name);
@@ -676,7 +685,7 @@ int main(int argc, char **argv)
 		t.passing(o.count_d, o.count_s, 0, 0);
 		size_t stack = 0;
 		for (const Access &x : m.accesses)
-			stack += x.addr >= kStack && x.addr < kStack + kStackSize && x.addr != kEntrySp;
+			stack += in_stack(x.addr) && x.addr != kEntrySp;
 		printf("%llu %zu\n", static_cast<unsigned long long>(m.insns), stack);
 		return 0;
 	}
