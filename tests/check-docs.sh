@@ -7,9 +7,11 @@
 # against the manual's table, the board table of tests/README.md against
 # the boards the tests boot, and the benchmark tables' ARM counts against
 # bench/cost.sh.
-# usage: check-docs.sh SOURCE_DIR FILE   (FILE: the path the reports name)
+# usage: check-docs.sh SOURCE_DIR FILE PASSING FAILING_ARM FAILING_HOST CODE RODATA
+#        (FILE: the path the reports name; then the manual's figures, as the
+#        build read them for the trace)
 set -u
-src=$1 file=$2
+src=$1 file=$2 passing=$3 failing_arm=$4 failing_host=$5 code=$6 rodata=$7
 man=$src/man/veskns_strcat.9
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -46,11 +48,7 @@ example=$(printf "$fmt" "" "$(literal kT | sed 's/\\"/"/g')" "$file")
 	fail "the manual's example report is not '${example% }'"
 
 # The README's figures, as the manual's table gives them.
-cell() { # ROW COLUMN
-	awk -v row="$1" -v col="$2" 'index($0, ".It " row " Ta ") == 1 {
-		split(substr($0, length(".It " row " Ta ") + 1), c, / Ta /); sub(/ bytes$/, "", c[col]); print c[col] }' "$man"
-}
-figures="Stack: $(cell "stack, passing path" 1) bytes on the passing path, $(cell "stack, failing check" 1) (ARM) or $(cell "stack, failing check" 2) (host) bytes for a failing check plus the handler's own; ARM code $(cell code 1) bytes, read-only data $(cell "read-only data" 1) bytes."
+figures="Stack: $passing bytes on the passing path, $failing_arm (ARM) or $failing_host (host) bytes for a failing check plus the handler's own; ARM code $code bytes, read-only data $rodata bytes."
 grep -qxF "$figures" "$src/README.md" && pass "the README's figures are the manual's" ||
 	fail "the README lacks the line of the manual's figures:"$'\n'"$figures"
 
