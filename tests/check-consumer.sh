@@ -87,16 +87,13 @@ built() { # what, log: a build that failed says why
 	fail "$1:"$'\n'"$(tail -20 "$2")"
 }
 pc() { PKG_CONFIG_LIBDIR=$prefix/lib/$machine/pkgconfig pkg-config "$@" veskns; }
-# shown TEXT: the README's fenced block whose first line starts with TEXT.
-shown() {
-	awk -v first="$1" '/^```/ { if (keep) exit; fence = !fence; n = 0; next }
-		fence && n++ == 0 && index($0, first) == 1 { keep = 1 } keep' "$src/README.md"
-}
+. "$(dirname "$0")/shown.sh"
 # says WHAT TEXT LOG: what the README shows, beginning with TEXT, is what
 # LOG says, blanks and line breaks aside.
 says() {
-	local squeeze="tr -s ' \n' '  '"
-	if [ -n "$(shown "$2")" ] && eval "$squeeze" <"$3" | grep -qF -- "$(shown "$2" | eval "$squeeze" | sed 's/^ //; s/ $//')"; then
+	local text squeeze="tr -s ' \n' '  '"
+	text=$(shown "$src/README.md" "$2" | eval "$squeeze" | sed 's/^ //; s/ $//')
+	if [ -n "$text" ] && eval "$squeeze" <"$3" | grep -qF -- "$text"; then
 		pass "the README shows what $1 prints"
 	else
 		fail "the README's text beginning '$2' is not what $1 prints"
@@ -107,7 +104,7 @@ if [ "$kind" = host ]; then
 	if configure "$tmp/cmake" "$src/tests/consumer" -DCMAKE_PREFIX_PATH="$prefix" &&
 		cmake --build "$tmp/cmake" >>"$tmp/cmake.log" 2>&1; then
 		runs "host consumer, CMake" "$tmp/cmake/consumer"
-		diff -u <(shown "kernel strings") "$tmp/out" >"$tmp/diff" &&
+		diff -u <(shown "$src/README.md" "kernel strings") "$tmp/out" >"$tmp/diff" &&
 			pass "the README shows what the consumer prints" ||
 			fail "the README's consumer output differs from what it prints:"$'\n'"$(cat "$tmp/diff")"
 	else built "CMake consumer" "$tmp/cmake.log"; fi
@@ -121,7 +118,7 @@ else
 	own=($arch -ffreestanding -Wall -Wextra -Werror -nostdlib -Wl,--no-warn-rwx-segments
 		-T "$k/kernel.ld" -Wl,--defsym=RAM_BASE=$ram)
 	# The README's lines for a kernel's Makefile, with this prefix.
-	readme() { sed -n "s/^$1 *+= *//p" "$src/README.md" | sed "s|\$(PREFIX)|$prefix|g" | tr '\n' ' '; }
+	readme() { makefile "$src/README.md" "$1" | sed "s|\$(PREFIX)|$prefix|g"; }
 	cflags=$(readme CFLAGS) libs=$(readme LIBS)
 	[ -n "$cflags" ] && [ -n "$libs" ] || fail "the README gives no CFLAGS += and LIBS += lines"
 	# An archive built to interwork takes -mthumb-interwork in their place.

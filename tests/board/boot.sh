@@ -24,9 +24,8 @@ lines=$(wc -l <"$log")
 [ "$lines" -le 40 ] || echo "($((lines - 40)) more lines)"
 # A document that shows this board's run by hand shows what it printed.
 if [ -n "${SHOWN_IN:-}" ]; then
-	awk -v board="-M $board " '/^```/ { if (keep) exit; fence = !fence; next }
-		fence && index($0, "$ qemu-system-arm " board) == 1 { keep = 1 }
-		keep && !/^\$ / && !/^      / && !/^exit [0-9]+$/' "$SHOWN_IN" >"$log.shown"
+	. "$(dirname "$0")/../shown.sh"
+	shown "$SHOWN_IN" "\$ qemu-system-arm -M $board " | grep -Ev '^(\$ |      |exit [0-9]+$)' >"$log.shown"
 	if [ -s "$log.shown" ] && diff -u "$log.shown" "$log" >"$log.diff"; then
 		echo "ok: $SHOWN_IN shows what $board printed"
 	else
