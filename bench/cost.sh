@@ -3,6 +3,7 @@
 #
 # What one call of the shipped ARM routine costs: instructions for two empty
 # strings, and per byte scanned in the destination and copied from the
-# source (its terminator is in the fixed cost). Sourced by make bench; the
-# trace test of make check holds the archive to the same figures.
+# source (its terminator is in the fixed cost). Sourced by make bench and
+# the docs check; the trace test of make check holds the archive to the
+# same figures.
 FIXED=12 SCAN=3 COPY=4
