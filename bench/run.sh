@@ -4,13 +4,13 @@
 # Runs both measurements, prints one table and draws it, checks the targets,
 # and writes the run into bench/README.md (the whole table), README.md (a
 # few rows) and bench/strcat.svg.
-# usage: run.sh HOST_BENCH ARM_COUNT
-# (ARM_COUNT D S: the instructions and stack accesses of one passing call)
-set -euo pipefail
-host_bench=$1 arm_count=$2
+# usage: run.sh HOST_BENCH COUNT IMAGE
+# (COUNT IMAGE D S: the instructions and stack accesses of one passing call
+# of the linked ARM routine; COUNT --stated: the cost the manual states)
+host_bench=$1 count=$2 image=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/cost.sh"
-tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+. "$here/../tests/lib.sh"
+read -r FIXED SCAN COPY < <("$count" --stated) || { echo "no stated cost from $count"; exit 1; }
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell
 # on the machine does not hit all runs of one case; nanoseconds per call.
@@ -18,13 +18,13 @@ tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 	--benchmark_report_aggregates_only=true --benchmark_min_time=0.02 \
 	--benchmark_enable_random_interleaving=true 2>/dev/null |
 	awk -F, '$1 ~ /_min"$/ { gsub(/"|_min/, "", $1); split($1, n, "/");
-		print n[1], n[2], n[3], $3 }' >"$tmp/host"
+		print n[1], n[2], n[3], $3 }' >"$tmp/host" || exit 1
 
 # The lengths are the benchmark's own. Target: instructions executed inside
 # veskns_strcat at each of them, and its stack accesses, under the tracer.
 lens=$(awk '$1 == "ours" {print $2}' "$tmp/host" | sort -nu | tr '\n' ' ')
 for d in $lens; do for s in $lens; do
-	echo "$d $s $("$arm_count" "$d" "$s")"
+	echo "$d $s $("$count" "$image" "$d" "$s")" || exit 1
 done; done >"$tmp/arm"
 
 awk -v lens="$lens" '
@@ -84,16 +84,8 @@ if [ "${status:-0}" != 0 ]; then
 	exit "$status"
 fi
 
-# publish FILE MARK BODY: the lines between <!-- MARK --> and <!-- end MARK -->
-# of FILE become those of BODY.
-publish() {
-	awk -v mark="$2" -v body="$3" '
-		$0 == "<!-- end " mark " -->" { while ((getline l <body) > 0) print l; skip = 0 }
-		!skip { print }
-		$0 == "<!-- " mark " -->" { skip = 1 }' "$1" >"$tmp/new" && cat "$tmp/new" >"$1"
-}
 { echo; echo '```'; sed -n '/^ARM instructions per call/,$p' "$tmp/out"; echo '```'; } >>"$tmp/table"
-publish "$here/README.md" "bench table" "$tmp/table"
-publish "$here/../README.md" "bench rows" "$tmp/rows"
+write_block "$here/README.md" "bench table" "$tmp/table"
+write_block "$here/../README.md" "bench rows" "$tmp/rows"
 gnuplot -e "data='$tmp/points'; out='$here/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp"
 echo "written: bench/README.md, README.md and bench/strcat.svg"

@@ -1,8 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# veskns_arm_rank(VAR COMPILER FLAG...): the ARM level COMPILER makes of
-# FLAG... in ARM state, ranked 40 ARMv4, 41 ARMv4T, 50 ARMv5, 60 ARMv6, 70
-# ARMv7; 0 when it names none. Shared by the build and the package.
+# The ARM level of a set of flags, as a rank that orders levels: 40 ARMv4,
+# 41 ARMv4T, 50 ARMv5, 60 ARMv6, 70 ARMv7; 0 when the flags name none.
+# The build, the package, the boards and the trace all order levels so.
+# veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
+# in ARM state. veskns_arm_level(VAR RANK): the level's name.
 function(veskns_arm_rank var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
@@ -14,4 +16,13 @@ function(veskns_arm_rank var compiler)
     endif()
   endif()
   set(${var} ${rank} PARENT_SCOPE)
+endfunction()
+
+function(veskns_arm_level var rank)
+  if(rank EQUAL 41)
+    set(${var} ARMv4T PARENT_SCOPE)
+  else()
+    math(EXPR v "${rank} / 10")
+    set(${var} ARMv${v} PARENT_SCOPE)
+  endif()
 endfunction()

@@ -35,9 +35,11 @@ endforeach()
 # fail only at link time, so it is told here.
 set(_veskns_bad)
 if(_veskns_kind STREQUAL arm)
+  include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
   string(TOUPPER "${CMAKE_BUILD_TYPE}" _veskns_config)
   set(_veskns_flags)
-  foreach(_veskns_var CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_ASM_FLAGS
+  foreach(_veskns_var CMAKE_C_COMPILER_ARG1 CMAKE_CXX_COMPILER_ARG1 CMAKE_ASM_COMPILER_ARG1
+      CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_ASM_FLAGS
       CMAKE_C_FLAGS_${_veskns_config} CMAKE_CXX_FLAGS_${_veskns_config})
     separate_arguments(_veskns_list UNIX_COMMAND "${${_veskns_var}}")
     list(APPEND _veskns_flags ${_veskns_list})
@@ -55,18 +57,21 @@ if(_veskns_kind STREQUAL arm)
   # targets is its own affair.
   set(_veskns_level 100)
   if(_veskns_flags MATCHES "(^|;)-m(arch|cpu)=")
-    include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
     veskns_arm_rank(_veskns_level "${_veskns_cc}" ${_veskns_flags} -mabi=apcs-gnu -mfloat-abi=soft)
   endif()
   if(_veskns_level LESS _veskns_rank)
-    list(APPEND _veskns_bad "the project's flags build for an older ARM level than the archive's \
-(rank ${_veskns_level} against ${_veskns_rank}; 40 ARMv4, 41 ARMv4T, 50 ARMv5, 60 ARMv6, 70 ARMv7): \
-give a -march or -mcpu of the archive's level or later")
+    veskns_arm_level(_veskns_theirs ${_veskns_level})
+    veskns_arm_level(_veskns_ours ${_veskns_rank})
+    list(APPEND _veskns_bad "the project's flags build for ${_veskns_theirs}, older than the archive's \
+${_veskns_ours}: give a -march or -mcpu of ${_veskns_ours} or later")
   endif()
 endif()
 
 if(_veskns_kind AND NOT _veskns_bad)
   include("${CMAKE_CURRENT_LIST_DIR}/veskns-${_veskns_kind}.cmake")
+  # What every object linked with the archive must be compiled with; for
+  # a project whose toolchain does not give it: add_compile_options(...).
+  set(veskns_COMPILE_OPTIONS ${_veskns_caller_flags})
   # Freestanding code: linking it needs no C++ runtime.
   get_target_property(_veskns_configs veskns::veskns IMPORTED_CONFIGURATIONS)
   foreach(_veskns_config IN LISTS _veskns_configs)
@@ -82,4 +87,88 @@ else()
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE
     "no veskns archive installed for ${_veskns_seen} (${CMAKE_SIZEOF_VOID_P}-byte pointers)")
+endif()
+
+# A plain toolchain gives the shared flags only to the targets that link
+# veskns::veskns. Once the project is read, every other target that
+# compiles code must have them from its own options, its flags or what it
+# links; the project is told which lack them, and the one line to add.
+function(_veskns_has_flags var target depth)
+  get_target_property(opts ${target} INTERFACE_COMPILE_OPTIONS)
+  if(depth EQUAL 0)
+    get_target_property(opts ${target} COMPILE_OPTIONS)
+  endif()
+  set(found OFF)
+  if(opts MATCHES "-mabi=apcs-gnu" OR target STREQUAL "veskns::veskns")
+    set(found ON)
+  elseif(depth LESS 8)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    if(depth EQUAL 0)
+      get_target_property(links ${target} LINK_LIBRARIES)
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        math(EXPR next "${depth} + 1")
+        _veskns_has_flags(found ${link} ${next})
+        if(found)
+          break()
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+function(_veskns_check_targets)
+  set(dirs "${CMAKE_SOURCE_DIR}")
+  set(lacking)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        continue()
+      endif()
+      _veskns_has_flags(has ${target} 0)
+      if(has)
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      foreach(lang C CXX ASM)
+        if(NOT CMAKE_${lang}_COMPILER_LOADED
+            OR "${CMAKE_${lang}_COMPILER_ARG1} ${CMAKE_${lang}_FLAGS} ${CMAKE_${lang}_FLAGS_${config}}"
+               MATCHES "-mabi=apcs-gnu")
+          continue()
+        endif()
+        foreach(source IN LISTS sources)
+          get_filename_component(ext "${source}" LAST_EXT)
+          string(SUBSTRING "${ext}" 1 -1 ext)
+          if(ext IN_LIST CMAKE_${lang}_SOURCE_FILE_EXTENSIONS)
+            list(APPEND lacking "${target} (${lang})")
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endwhile()
+  if(lacking)
+    list(JOIN lacking ", " lacking)
+    get_property(flags GLOBAL PROPERTY _veskns_caller_flags)
+    list(JOIN flags " " flags)
+    message(FATAL_ERROR "veskns: ${lacking} would be compiled without the flags that every object \
+linked with the ARM archive must share (${flags}), and the link would fail. After \
+find_package(veskns), put them on every target:\n  add_compile_options(\${veskns_COMPILE_OPTIONS})\n\
+or configure with the installed toolchain file, ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/arm-apcs-gnu.cmake.")
+  endif()
+endfunction()
+
+get_property(_veskns_deferred GLOBAL PROPERTY _veskns_caller_flags SET)
+if(_veskns_kind STREQUAL arm AND NOT _veskns_bad AND NOT _veskns_deferred)
+  set_property(GLOBAL PROPERTY _veskns_caller_flags ${_veskns_caller_flags})
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _veskns_check_targets)
 endif()

@@ -6,39 +6,17 @@
 # symbol, that it is read-only and position-independent, its debug
 # information, and for ARM its convention and the level it was asked for.
 # What the routine does, access by access, is the trace's to judge.
-# usage: check-archive.sh host ARCHIVE
-#        check-archive.sh arm ARCHIVE RANK   (RANK: the level asked for, as
-#        elf.sh ranks it; tools from READELF OBJDUMP NM CC AR ADDR2LINE, the
-#        sources from SRC)
-set -u
-arch=$1 archive=$(realpath "$2") want_rank=${3:-}
+# usage: check-archive.sh host|arm ARCHIVE FILE FIRST LAST [CODE RODATA]
+#   FILE: the routine's source, relative to the tree, whose lines FIRST to
+#   LAST hold its definition; CODE, RODATA: the bytes of each the manual
+#   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE; on ARM the level
+#   asked for from ARM_FLAGS (ARMv4 when it names none).
+arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
-: "${SRC:=$(dirname "$0")/..}"
-. "$(dirname "$0")/elf.sh"
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-pass() { echo "ok: $*"; }
-tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib.sh"
 
 [ -s "$archive" ] || { echo "FAIL: no archive at $archive"; exit 1; }
-
-hex='function hex(s,  n, i) { for (i = 1; i <= length(s); i++)
-	n = n * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return n }'
-
-# The routine's own instructions, from its symbol to its end: address TAB
-# mnemonic TAB operands, x86 prefixes (cs, data16, ...) dropped.
 read -r start size < <("$NM" -S --defined-only "$archive" | awk '$4 == "veskns_strcat" {print $1, $2}')
-syntax=(); [ "$arch" = host ] && syntax=(-Mintel)
-"$OBJDUMP" -d --no-show-raw-insn "${syntax[@]}" --disassemble=veskns_strcat "$archive" |
-	awk -F'\t' -v start=$((16#${start:-0})) -v end=$((16#${start:-0} + 16#${size:-0})) '
-		'"$hex"'
-		NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ {
-			a = $1; gsub(/[ :]/, "", a); a = hex(a)
-			if (a >= start && a < end) print a "\t" $2 "\t" $3
-		}' |
-	sed -E 's/\t((cs|ds|es|ss|fs|gs|data16|addr32|notrack|bnd|rex(\.[A-Z]+)?) +)+/\t/;
-		s/^([0-9]+\t[a-z0-9.]+) +/\1\t/' >"$tmp/insns"
-[ -s "$tmp/insns" ] || { echo "FAIL: no instructions found in veskns_strcat"; exit 1; }
 
 if [ "$arch" = arm ]; then
 	hdr=$("$READELF" -h "$archive")
@@ -54,16 +32,34 @@ if [ "$arch" = arm ]; then
 		fail "a Thumb function symbol (odd address)"
 	else pass "ARM code only"; fi
 
-	# The level asked for, not the one the build happened to produce.
-	tag=$("$READELF" -A "$archive" | awk '/Tag_CPU_arch:/ {print $2; exit}')
-	[ "$(arm_rank "$tag")" = "$want_rank" ] && pass "built for the level asked for (Tag_CPU_arch $tag)" ||
-		fail "Tag_CPU_arch is '$tag' (rank $(arm_rank "$tag")), want rank $want_rank"
+	# The level asked for, as the compiler marks an object of those flags
+	# alone, not the level the build went on to use.
+	asked=${ARM_FLAGS:-}
+	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="-march=armv4 $asked"
+	# shellcheck disable=SC2086
+	"$CC" $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
+	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }
+	want=$(tag "$tmp/level.o") got=$(tag "$archive")
+	[ -n "$want" ] && [ "$got" = "$want" ] && pass "built for the level asked for, $asked (Tag_CPU_arch $got)" ||
+		fail "Tag_CPU_arch is '$got', want '$want', what $CC makes of $asked"
 	# ARMv4 has no bx or blx: code for it must return with mov pc, lr.
-	if [ "$want_rank" = 40 ]; then
-		if awk -F'\t' '$2 ~ /^(bx|blx)/' "$tmp/insns" | grep -q .; then
+	if [ "$want" = v4 ]; then
+		if "$OBJDUMP" -d --no-show-raw-insn --disassemble=veskns_strcat "$archive" | grep -qE $'\t(bx|blx)'; then
 			fail "ARMv4 code holds bx or blx, which ARMv4 lacks"
 		else pass "ARMv4 code without bx or blx"; fi
 	fi
+fi
+
+# The sizes the manual states, of the object as it ships.
+if [ -n "$code" ]; then
+	c=0 r=0
+	while read -r _ _ _ _ size _ flags _; do
+		[[ $flags == *A* ]] || continue
+		if [[ $flags == *X* ]]; then c=$((c + 16#$size)); else r=$((r + 16#$size)); fi
+	done < <("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p')
+	sizes="$c $r"
+	[ "$sizes" = "$code $rodata" ] && pass "code $code bytes, read-only data $rodata bytes, as the manual states" ||
+		fail "code and read-only data are $sizes bytes, the manual states $code $rodata"
 fi
 
 defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | sort -u | tr '\n' ' ')
@@ -117,13 +113,10 @@ fi
 
 # Debug information: a line table that maps the routine to its source
 # line by line, relative to the top of the tree, naming no build folder.
-file=common/lib/libc/string/strcat.cpp
 mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
 [ -s "${obj:-}" ] || { echo "FAIL: no object in $archive"; exit 1; }
-first=$(grep -n '^VESKNS_FUNCTION(char \*, strcat,' "$SRC/$file" | cut -d: -f1)
-last=$(awk -v f="$first" 'NR > f && /^}/ {print NR; exit}' "$SRC/$file")
 where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}")
-if [[ $where =~ ^$file:([0-9]+)$ ]] && (( BASH_REMATCH[1] > first && BASH_REMATCH[1] < last )); then
+if [[ $where =~ ^$file:([0-9]+)$ ]] && (( BASH_REMATCH[1] > first && BASH_REMATCH[1] <= last )); then
 	pass "addr2line maps veskns_strcat to $where"
 else
 	fail "addr2line maps veskns_strcat to '$where', want $file:LINE within lines $first-$last"

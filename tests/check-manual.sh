@@ -3,14 +3,15 @@
 # SPDX-License-Identifier: MIT
 # Lints a manual page: mandoc -Tlint must have nothing to say about it.
 # usage: check-manual.sh PAGE
-set -u
+. "$(dirname "$0")/lib.sh"
 out=$(mandoc -Tlint "$1" 2>&1)
 rc=$?
 # Debian indexes manuals with man-db, not mandoc: without a mandoc.db,
 # mandoc notes this about the machine (not the page) for every .Xr it finds.
 out=$(grep -v '^mandoc: outdated mandoc.db lacks .* entry, run makewhatis' <<<"$out")
 if [ $rc = 0 ] && [ -z "$out" ]; then
-	echo "ok: mandoc -Tlint has nothing to say about $1"
+	pass "mandoc -Tlint has nothing to say about $1"
 else
-	echo "FAIL: mandoc -Tlint on $1 (exit $rc):"; echo "$out"; exit 1
+	fail "mandoc -Tlint on $1 (exit $rc):"$'\n'"$out"
 fi
+exit $status

@@ -15,29 +15,6 @@ VESKNS_PER_THREAD size_t report_count;
 
 namespace {
 
-// Non-zero bytes cycling through all 255 values: doubling in GF(2^8) going
-// forward, halving going back, so that a row's two strings differ.
-struct Bytes {
-	unsigned s;
-	bool back;
-	Bytes(unsigned seed, bool backward) : s(seed & 0xff ? seed & 0xff : 1), back(backward) {}
-	unsigned char next()
-	{
-		const unsigned char b = static_cast<unsigned char>(s);
-		if (!back)
-			s = ((s << 1) ^ (s & 0x80 ? 0x1d : 0)) & 0xff;
-		else
-			s = s & 1 ? ((s ^ 0x1d) >> 1) | 0x80 : s >> 1;
-		return b;
-	}
-};
-
-void fill(unsigned char *p, size_t n, Bytes g)
-{
-	for (size_t i = 0; i < n; i++)
-		p[i] = g.next();
-}
-
 bool holds(const unsigned char *p, size_t n, Bytes g)
 {
 	for (size_t i = 0; i < n; i++)
@@ -81,11 +58,6 @@ const char *check_report(const Report &r, const char *cond, int line)
 char *cat(unsigned char *t, const unsigned char *append)
 {
 	return veskns_strcat(reinterpret_cast<char *>(t), reinterpret_cast<const char *>(append));
-}
-
-void fill(unsigned char *p, size_t n, unsigned seed)
-{
-	fill(p, n, Bytes(seed, false));
 }
 
 const char *check_row(const Row &r, unsigned char *dst, unsigned char *src)

@@ -30,8 +30,31 @@ constexpr size_t kMaxDst = kOffsets - 1 + 2 * kMaxLen + 1 + kTail;
 // The routine on unsigned bytes, as the checks hold them.
 char *cat(unsigned char *t, const unsigned char *append);
 
+// Non-zero bytes cycling through all 255 values: doubling in GF(2^8) going
+// forward, halving going back, so that two strings of one seed differ.
+struct Bytes {
+	unsigned s;
+	bool back;
+	Bytes(unsigned seed, bool backward) : s(seed & 0xff ? seed & 0xff : 1), back(backward) {}
+	unsigned char next()
+	{
+		const unsigned char b = static_cast<unsigned char>(s);
+		if (!back)
+			s = ((s << 1) ^ (s & 0x80 ? 0x1d : 0)) & 0xff;
+		else
+			s = s & 1 ? ((s ^ 0x1d) >> 1) | 0x80 : s >> 1;
+		return b;
+	}
+};
+
+inline void fill(unsigned char *p, size_t n, Bytes g)
+{
+	for (size_t i = 0; i < n; i++)
+		p[i] = g.next();
+}
+
 // n non-zero bytes that go through all 255 values, in an order set by seed.
-void fill(unsigned char *p, size_t n, unsigned seed);
+inline void fill(unsigned char *p, size_t n, unsigned seed) { fill(p, n, Bytes(seed, false)); }
 
 template <class F> void for_each_row(F f)
 {

@@ -6,9 +6,8 @@
 # caller against that contract alone: every goal, runtime errors and loop
 # termination included, or it fails.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
-set -u
 src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
-tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib.sh"
 export WHY3CONFIG=$tmp/why3.conf
 why3 config detect >"$tmp/detect.log" 2>&1 || { cat "$tmp/detect.log"; exit 1; }
 # The file is C++ for the compilers and C for Frama-C, read as an ILP32
@@ -26,7 +25,8 @@ grep -A2 -E '\[Failed\]|\[Unknown\]|Timeout' "$tmp/log"
 goals=$(sed -nE 's/^\[wp\] Proved goals: *([0-9]+) \/ ([0-9]+)$/\1 \2/p' "$tmp/log")
 read -r proved total <<<"$goals"
 if [ $rc = 0 ] && [ -n "${total:-}" ] && [ "$total" -gt 0 ] && [ "$proved" = "$total" ]; then
-	echo "ok: every goal proved ($proved / $total)"
+	pass "every goal proved ($proved / $total)"
 else
-	echo "FAIL: proof incomplete (${proved:-?} / ${total:-?}, frama-c exit $rc)"; exit 1
+	fail "proof incomplete (${proved:-?} / ${total:-?}, frama-c exit $rc)"
 fi
+exit $status

@@ -3,39 +3,15 @@
 // The shared checks on a bare board, in a privileged mode, with no C
 // library: output and the result go to the emulator through semihosting.
 #include "../contract.h"
+#include "../semihosting.h"
 #include "veskns.h"
 
 #include <stdint.h>
 
 namespace {
 
-int semihost(int op, const void *arg)
-{
-	register int r0 asm("r0") = op;
-	register const void *r1 asm("r1") = arg;
-	// The call a debugger traps; in SVC mode it may take lr with it.
-	asm volatile("svc 0x123456" : "+r"(r0) : "r"(r1) : "memory", "lr");
-	return r0;
-}
-
-constexpr int kWrite0 = 0x04, kExit = 0x18;
-constexpr unsigned kExitSuccess = 0x20026, kExitFailure = 0x20023;  // application exit, run-time error
-
-void put(const char *s) { semihost(kWrite0, s); }
-
-void put(size_t n)
-{
-	char buf[12], *p = buf + sizeof buf;
-	*--p = '\0';
-	do {
-		size_t q = 0;  // n / 10 without a division routine
-		for (size_t r = n; r >= 10; r -= 10)
-			q++;
-		*--p = static_cast<char>('0' + (n - q * 10));
-		n = q;
-	} while (n != 0);
-	put(p);
-}
+void put(const char *s) { semihost_put(s); }
+void put(size_t n) { semihost_put_long(static_cast<long>(n)); }
 
 // An address, as 0x and eight hex digits.
 struct Hex {
@@ -54,9 +30,8 @@ template <class... T> void say(T... v) { (put(v), ...); }
 
 [[noreturn]] void finish(bool passed)
 {
-	semihost(kExit, reinterpret_cast<const void *>(passed ? kExitSuccess : kExitFailure));
-	for (;;)
-		;
+	semihost_exit(passed);
+	__builtin_unreachable();
 }
 
 unsigned address(const void *p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }

@@ -9,13 +9,6 @@
 
 #include "veskns.h"
 
-/* Every entry is exported with C linkage under the library's prefix. */
-#ifdef __cplusplus
-#define VESKNS_FUNCTION(type, name, params) extern "C" type veskns_##name params
-#else
-#define VESKNS_FUNCTION(type, name, params) type veskns_##name params
-#endif
-
 #define VESKNS_NULL ((void *)0)
 #define VESKNS_UNLIKELY(e) __builtin_expect(!!(e), 0)
 
@@ -27,7 +20,7 @@
  * The condition text is the condition with its macros expanded, so the
  * report names exactly what was tested.
  */
-#define KASSERT(e)                                                              \
+#define VESKNS_ASSERT(e)                                                        \
 	do {                                                                    \
 		if (VESKNS_UNLIKELY(!(e)))                                      \
 			veskns_kern_assert("kernel %sassertion \"%s\" failed: " \

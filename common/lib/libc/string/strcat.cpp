@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "libkern.h"
 
-VESKNS_FUNCTION(char *, strcat, (char *t, const char *append))
+char *veskns_strcat(char *t, const char *append)
 {
 	if (VESKNS_UNLIKELY(t == VESKNS_NULL || append == VESKNS_NULL)) {
 		/*
@@ -12,9 +12,9 @@ VESKNS_FUNCTION(char *, strcat, (char *t, const char *append))
 		 */
 		char *volatile saved_t = t;
 		const char *volatile saved_append = append;
-		KASSERT(t != VESKNS_NULL);
+		VESKNS_ASSERT(t != VESKNS_NULL);
 		append = saved_append;
-		KASSERT(append != VESKNS_NULL);
+		VESKNS_ASSERT(append != VESKNS_NULL);
 		return saved_t;
 	}
 

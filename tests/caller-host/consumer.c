@@ -1,7 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 the veskns authors */
 /* SPDX-License-Identifier: MIT */
 /* A kernel-side caller in C: supplies the handler, appends, and shows the
- * report of a null source. */
+ * reports of a null destination and a null source, as the kernel in
+ * caller-kernel/ does. */
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -28,7 +29,7 @@ int main(void)
 		if (veskns_strcat(buf, parts[i]) != buf)
 			return 1;
 	printf("%s\n", buf);
-	if (veskns_strcat(buf, NULL) != buf)
+	if (veskns_strcat(NULL, buf) != NULL || veskns_strcat(buf, NULL) != buf)
 		return 1;
 	printf("%s\n", buf);
 	return 0;

@@ -1,6 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# Debian's ARM cross toolchain; the library's own ARM flags are set in CMakeLists.txt.
+# The tree's own ARM build (the arm preset): Debian's ARM cross toolchain,
+# whose C library the ARM test programs link. The library's own ARM flags
+# are set in CMakeLists.txt.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)

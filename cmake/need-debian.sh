@@ -1,0 +1,37 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The Debian packages each make target needs: installs those missing when
+# run as root on Debian, else names the apt-get line and fails.
+# usage: need-debian.sh lib|check|prove|bench
+lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+prove="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
+	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
+	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
+	pkg-config=pkgconf reuse=reuse /usr/include/unicorn/unicorn.h=libunicorn-dev
+	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi"
+bench="$check gnuplot=gnuplot-nox"
+case ${1:-} in
+lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;;
+*) echo "usage: $0 lib|check|prove|bench" >&2; exit 2 ;;
+esac
+
+missing=
+for need in $needs; do
+	what=${need%%=*}
+	case $what in
+	/*) [ -e "$what" ] ;;
+	*) command -v "$what" >/dev/null ;;
+	esac || missing="$missing ${need#*=}"
+done
+[ -n "$missing" ] || exit 0
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+	echo "installing from Debian:$missing"
+	# Only what is named: gcc-arm-none-eabi's recommended newlib is not needed.
+	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null
+else
+	echo "missing Debian packages:$missing"
+	echo "install them with: sudo apt-get install --no-install-recommends$missing"
+	exit 1
+fi

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# One way of building a caller against the installed tree: builds it at the
+# first try and without a warning, runs it here or boots it on a board, and
+# holds what it prints to the README's block "caller output". A refused
+# configure step prints its message instead, for the test to match.
+# usage: caller.sh [OPTION...] -- BUILD COMMAND...
+#   --clean DIR      DIR starts empty
+#   --lines FILE     where --block puts the README's Makefile lines
+#   --block NAME     the README block of Makefile lines to add to FILE
+#   --run PROGRAM    the caller the build makes, run here
+#   --board BOARD    ... or booted on BOARD
+#   --reports PAGE   PAGE's block "reports" shows the reports it printed
+#   --refused        the build must fail: it prints what the build said
+#   --message TEXT   ... and the message shown is the lines from the one
+#                    that begins with TEXT
+#   --shown NAME     the README block that shows what it printed (default
+#                    "caller output")
+#   README from README, tools from QEMU_SYSTEM_ARM
+. "$(dirname "$0")/lib.sh"
+readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output'
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+	[ "$1" = --refused ] && { refused=1; shift; continue; }
+	case $1 in
+	--clean) rm -rf "$2" && mkdir -p "$2" ;;
+	--lines) lines=$2 ;;
+	--block) blocks+=("$2") ;;
+	--run) run=$2 ;;
+	--board) board=$2 ;;
+	--reports) reports=$2 ;;
+	--message) message=$2 ;;
+	--shown) name=$2 ;;
+	*) echo "caller.sh: unknown option $1"; exit 2 ;;
+	esac
+	shift 2
+done
+shift
+
+if [ -n "$lines" ]; then
+	for b in "${blocks[@]}"; do block "$readme" "$b" | grep -v '^```'; done >"$lines"
+	[ -s "$lines" ] || { fail "the README has no Makefile lines in ${blocks[*]}"; exit 1; }
+fi
+
+"$@" >"$tmp/build.log" 2>&1
+rc=$?
+if [ -n "$refused" ]; then
+	cat "$tmp/build.log"
+	[ $rc != 0 ] || fail "the build was not refused"
+	[ -n "$message" ] || exit $status
+	# CMake's message, as it prints it: from TEXT on, while its lines are
+	# indented or blank.
+	awk -v text="$message" 'index($0, text) == 1 { on = 1 } on && $0 != "" && !/^  / { exit } on' "$tmp/build.log" |
+		sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$tmp/message"
+	fenced "$tmp/message" >"$tmp/shown"
+	shown "$readme" "$name" "$tmp/shown"
+	exit $status
+fi
+if [ $rc != 0 ] || grep -qi 'warning' "$tmp/build.log"; then
+	fail "the build, at the first try and without a warning ($*):"$'\n'"$(tail -25 "$tmp/build.log")"
+	exit 1
+fi
+pass "built: $*"
+
+if [ -n "$board" ]; then
+	boot "$board" "$run"
+else
+	"$run" >"$tmp/boot.log" 2>&1
+fi
+rc=$?
+cat "$tmp/boot.log"
+[ $rc = 0 ] && pass "${board:-it} ran it to a good end" || fail "${board:-it} ran it to exit $rc"
+fenced "$tmp/boot.log" >"$tmp/shown"
+shown "$readme" "$name" "$tmp/shown"
+if [ -n "$reports" ]; then
+	grep '^kernel assertion' "$tmp/boot.log" | sed 's/ *$//' >"$tmp/reports"
+	shown "$reports" reports "$tmp/reports"
+fi
+exit $status

@@ -1,0 +1,149 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# Callers of the installed tree, each way of building one its own test:
+# this build installed alone into a scratch prefix (the fixture), then
+# callers that know only that prefix, and the projects it must refuse,
+# each refusal matched on the message it prints.
+set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
+set(prefix ${stage}/usr)
+set(callers ${CMAKE_CURRENT_BINARY_DIR}/callers)
+set(caller ${CMAKE_CURRENT_SOURCE_DIR}/caller.sh)
+set(readme ${PROJECT_SOURCE_DIR}/README.md)
+add_test(NAME ${VESKNS_KIND}.install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install.sh
+  ${PROJECT_BINARY_DIR} ${stage} ${VESKNS_MACHINE} ${VESKNS_KIND})
+set_tests_properties(${VESKNS_KIND}.install PROPERTIES FIXTURES_SETUP ${VESKNS_KIND}-installed)
+add_test(NAME ${VESKNS_KIND}.header COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-header.sh ${prefix}/include)
+set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}")
+set(installed_tests ${VESKNS_KIND}.header)
+
+# caller_test(WAY [LABELS docs] ARGS...): caller.sh ARGS... as the test
+# KIND.caller.WAY, in a folder of its own.
+function(caller_test way)
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "LABELS" "")
+  set(name ${VESKNS_KIND}.caller.${way})
+  add_test(NAME ${name} COMMAND ${caller} --clean ${callers}/${way} ${opt_UNPARSED_ARGUMENTS})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${tools_env};README=${readme}")
+  if(opt_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS ${opt_LABELS})
+  endif()
+  set(installed_tests ${installed_tests} ${name} PARENT_SCOPE)
+endfunction()
+# refused(WAY REGEX [caller.sh options] -- CMAKE ARGS...): a configure step
+# the package must stop, with a message that matches REGEX.
+function(refused way regex)
+  caller_test(${way} --refused ${ARGN})
+  set_tests_properties(${VESKNS_KIND}.caller.${way} PROPERTIES
+    PASS_REGULAR_EXPRESSION "${regex}" FAIL_REGULAR_EXPRESSION "^FAIL: ")
+  set(installed_tests ${installed_tests} PARENT_SCOPE)
+endfunction()
+set(build_and_test ctest --build-and-test)
+set(generator --build-generator ${CMAKE_GENERATOR} --build-noclean)
+
+if(NOT VESKNS_ARM)
+  set(host ${CMAKE_CURRENT_SOURCE_DIR}/caller-host)
+  caller_test(cmake LABELS docs --run ${callers}/cmake/consumer --reports ${manual}
+    -- ${build_and_test} ${host} ${callers}/cmake ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
+  caller_test(pkg-config --run ${callers}/pkg-config/consumer -- sh -c
+    "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/pkg-config/consumer \
+$(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflags --libs veskns)")
+  set(not_found "no veskns archive installed for")
+  refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-build.toolchain.cmake)
+  refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" LABELS docs --message "  ${not_found}"
+    --shown "not found message" -- cmake --fresh -S ${host} -B ${callers}/aarch64 -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64)
+  refused(4-byte-pointers "${not_found} ${CMAKE_SYSTEM_PROCESSOR} \\(4-byte pointers\\)"
+    -- cmake --fresh -S ${host} -B ${callers}/4-byte-pointers -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_C_FLAGS=-m32 -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY)
+else()
+  # A kernel of the archive's own level on the first board that runs it,
+  # and one of a later level on a board of that level.
+  set(own_board)
+  set(later_board)
+  foreach(board IN LISTS boards)
+    string(REGEX MATCH "${board_pattern}" _ "${board}")
+    if(NOT own_board AND NOT CMAKE_MATCH_2 LESS VESKNS_RANK)
+      set(own_board ${CMAKE_MATCH_1})
+      set(own_ram ${CMAKE_MATCH_5})
+    endif()
+    if(NOT later_board AND CMAKE_MATCH_2 GREATER VESKNS_RANK AND CMAKE_MATCH_2 GREATER_EQUAL 50)
+      set(later_board ${CMAKE_MATCH_1})
+      set(later_ram ${CMAKE_MATCH_5})
+      set(later_arch -march=${CMAKE_MATCH_3})
+    endif()
+  endforeach()
+  separate_arguments(own_arch UNIX_COMMAND "${VESKNS_ARM_FLAGS}")
+  if(NOT own_arch MATCHES "(^|;)-m(arch|cpu)=")
+    list(PREPEND own_arch -march=armv4)
+  endif()
+  list(FILTER own_arch EXCLUDE REGEX "^-mthumb-interwork$")
+  list(JOIN own_arch " " own_arch)
+
+  # A kernel's Makefile on make's built-in rules, from the README's lines
+  # as they stand; an archive built to interwork takes its own flags.
+  set(kernel ${CMAKE_CURRENT_SOURCE_DIR}/caller-kernel)
+  set(interwork)
+  if(VESKNS_INTERWORK)
+    list(JOIN VESKNS_CALLER_FLAGS " " flags)
+    set(interwork "VESKNS_CFLAGS=-I${prefix}/include ${flags}")
+  endif()
+  function(kernel_make way board ram arch)
+    caller_test(${way} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
+      ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
+      VESKNS=${prefix} ARCH=${arch} RAM_BASE=${ram} ${interwork} ${make_args})
+    set(installed_tests ${installed_tests} PARENT_SCOPE)
+  endfunction()
+  set(make_args)
+  kernel_make(make ${own_board} ${own_ram} "${own_arch}" LABELS docs --block "make lines" --block "make by hand")
+  kernel_make(make-pkg-config ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
+  set(make_args LINK_WITH_LD=1)
+  kernel_make(make-ld ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  find_program(ARM_NONE_EABI_GCC arm-none-eabi-gcc REQUIRED)
+  set(make_args CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
+  kernel_make(make-none-eabi ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  set(make_args)
+  if(later_board)
+    kernel_make(make-${later_board} ${later_board} ${later_ram} ${later_arch}
+      --block "make lines" --block "make by hand")
+  endif()
+
+  # The kernel's CMake project, two targets, with the installed toolchain
+  # file, also under a command line that sets the project's own flags.
+  set(toolchain ${prefix}/lib/cmake/veskns/arm-apcs-gnu.cmake)
+  set(kernel_options -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram})
+  caller_test(cmake-toolchain --run ${callers}/cmake-toolchain/kernel --board ${own_board}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain ${generator}
+    --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options})
+  caller_test(cmake-toolchain-flags --run ${callers}/cmake-toolchain-flags/kernel --board ${own_board}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-flags ${generator}
+    --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options}
+    -DCMAKE_C_FLAGS=${own_arch} -DCMAKE_ASM_FLAGS=${own_arch})
+  # A plain cross toolchain, compilers and system name only: refused until
+  # the project puts the flags on every target, as the package says.
+  set(plain ${CMAKE_CURRENT_BINARY_DIR}/plain.cmake)
+  file(CONFIGURE OUTPUT ${plain} CONTENT [[
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_C_COMPILER @CMAKE_C_COMPILER@)
+set(CMAKE_CXX_COMPILER @CMAKE_CXX_COMPILER@)
+set(CMAKE_ASM_COMPILER @CMAKE_C_COMPILER@)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+]] @ONLY)
+  set(plain_options -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${prefix} ${kernel_options})
+  caller_test(cmake-plain --run ${callers}/cmake-plain/kernel --board ${own_board}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-plain ${generator}
+    --build-options ${plain_options} -DEVERY_TARGET=ON)
+  refused(cmake-plain-one-target "drivers \\(C\\) would be compiled without the flags.*add_compile_options\\(\\\${veskns_COMPILE_OPTIONS}\\)"
+    -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-one-target ${plain_options})
+  # Flags that cannot link with the archive are named at configure time.
+  set(cannot "this project's flags cannot link with the ARM veskns archive")
+  refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" LABELS docs
+    --message "  ${cannot}" --shown "configure message"
+    -- cmake --fresh -S ${kernel} -B ${callers}/eabi ${plain_options} -DCMAKE_C_FLAGS=-mabi=aapcs-linux)
+  if(NOT VESKNS_INTERWORK)
+    refused(thumb "${cannot}.*CMAKE_C_FLAGS has -mthumb: use -marm"
+      -- cmake --fresh -S ${kernel} -B ${callers}/thumb ${plain_options} -DCMAKE_C_FLAGS=-mthumb)
+  endif()
+  refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
+    -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${prefix})
+endif()
+set_tests_properties(${installed_tests} PROPERTIES FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The documents against the code: the blocks that show the build's facts,
+# written here as they must read, and the manual's synopsis, texts and
+# flags. In the ARM tree, which knows the caller's flags and the cost.
+set(figures_line "Stack: ${passing_stack} bytes on the passing path, ${failing_stack} (ARM) or")
+stated(failing_host "stack, failing check" host)
+stated(code_arm "code" arm)
+stated(rodata_arm "read-only data" arm)
+string(APPEND figures_line " ${failing_host} (host) bytes for a failing check plus the handler's own;"
+  " ARM code ${code_arm} bytes, read-only data ${rodata_arm} bytes.\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.md "${figures_line}")
+set(board_table "| board | level | core | RAM at |\n|---|---|---|---|\n")
+foreach(board IN LISTS boards)
+  string(REGEX MATCH "${board_pattern}" _ "${board}")
+  set(name ${CMAKE_MATCH_1})
+  set(ram ${CMAKE_MATCH_5})
+  string(REGEX MATCH "^([^,]*), (.*)$" _ "${CMAKE_MATCH_4}")
+  string(APPEND board_table "| `${name}` | ${CMAKE_MATCH_1} | ${CMAKE_MATCH_2} | ${ram} |\n")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
+list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
+add_test(NAME docs COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-docs.sh ${PROJECT_SOURCE_DIR}
+  ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/boards.md
+  ${CMAKE_CURRENT_BINARY_DIR}/trace/texts ${strcat_file} "${caller_flags}" ${cost})
+set_tests_properties(docs PROPERTIES LABELS docs ENVIRONMENT "${tools_env}")
