@@ -118,8 +118,9 @@ else()
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-flags ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options}
     -DCMAKE_C_FLAGS=${own_arch} -DCMAKE_ASM_FLAGS=${own_arch})
-  # A plain cross toolchain, compilers and system name only: refused until
-  # the project puts the flags on every target, as the package says.
+  # A plain cross toolchain, compilers and system name only: a project of
+  # one target links, one with a drivers library is refused until it puts
+  # the flags on every target, as the package says.
   set(plain ${CMAKE_CURRENT_BINARY_DIR}/plain.cmake)
   file(CONFIGURE OUTPUT ${plain} CONTENT [[
 set(CMAKE_SYSTEM_NAME Generic)
@@ -132,8 +133,11 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   caller_test(cmake-plain --run ${callers}/cmake-plain/kernel --board ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain ${generator}
     --build-options ${plain_options} -DEVERY_TARGET=ON)
-  refused(cmake-plain-one-target "drivers \\(C\\) would be compiled without the flags.*add_compile_options\\(\\\${veskns_COMPILE_OPTIONS}\\)"
-    -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-one-target ${plain_options})
+  caller_test(cmake-plain-one-target --run ${callers}/cmake-plain-one-target/kernel --board ${own_board}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-plain-one-target ${generator}
+    --build-options ${plain_options} -DONE_TARGET=ON)
+  refused(cmake-plain-drivers "drivers \\(C\\) would be compiled without the flags.*add_compile_options"
+    -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-drivers ${plain_options})
   # Flags that cannot link with the archive are named at configure time.
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" LABELS docs

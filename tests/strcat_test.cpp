@@ -212,21 +212,25 @@ TEST(Reports, ReadThroughTheFormat)
 	}
 }
 
-TEST(Reports, NullDestinationIsReportedAndSourceUntouched)
+// Each null call: a report for each null pointer, the destination's first.
+TEST(Reports, EachNullPointerIsReportedAndTheOtherStringUntouched)
 {
-	Pages src(1);
-	expect_reports(nullptr, reinterpret_cast<char *>(src.page(0)), {kTReport});
-}
-
-TEST(Reports, NullSourceIsReportedAndDestinationUntouched)
-{
-	Pages dst(1);
-	expect_reports(reinterpret_cast<char *>(dst.page(0)), nullptr, {kAppendReport});
-}
-
-TEST(Reports, BothNullReportDestinationFirstThenSource)
-{
-	expect_reports(nullptr, nullptr, {kTReport, kAppendReport});
+	Pages page(1);
+	char *const fenced = reinterpret_cast<char *>(page.page(0));
+	const struct {
+		const char *what;
+		char *t;
+		const char *append;
+		std::vector<std::string> want;
+	} rows[] = {
+		{"null destination", nullptr, fenced, {kTReport}},
+		{"null source", fenced, nullptr, {kAppendReport}},
+		{"both null", nullptr, nullptr, {kTReport, kAppendReport}},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.what);
+		expect_reports(r.t, r.append, r.want);
+	}
 }
 
 TEST(Reports, StringBesideANullPointerKeepsEveryByte)
