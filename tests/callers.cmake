@@ -33,7 +33,7 @@ endfunction()
 function(refused way regex)
   caller_test(${way} --refused ${ARGN})
   set_tests_properties(${VESKNS_KIND}.caller.${way} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${regex}" FAIL_REGULAR_EXPRESSION "^FAIL: ")
+    PASS_REGULAR_EXPRESSION "${regex}" FAIL_REGULAR_EXPRESSION "(^|\n)FAIL: ")
   set(installed_tests ${installed_tests} PARENT_SCOPE)
 endfunction()
 set(build_and_test ctest --build-and-test)

@@ -32,11 +32,12 @@ else
 	fail "the manual's synopsis contradicts the header:"$'\n'"$(cat "$tmp/cc.log")"
 fi
 
-"$texts" >"$tmp/texts" || fail "$texts did not run"
-while IFS= read -r text; do
-	grep -qF "\"$text\"" "$tmp/man" && pass "the manual quotes \"$text\"" ||
-		fail "the manual does not quote \"$text\""
-done < <(cat "$tmp/texts"; echo "$file")
+# The texts, each where the manual gives it.
+{ read -r format; read -r t; read -r append; } < <("$texts") || fail "$texts did not run"
+for quoted in "as a C string literal, \"$format\"" "with the condition text \"$t\"" \
+	"with the condition text \"$append\"" "\"$file\", the routine's source"; do
+	grep -qF -- "$quoted" "$tmp/man" && pass "the manual says: $quoted" || fail "the manual does not say: $quoted"
+done
 grep -qE '^ +kind +"", the empty text' "$tmp/man" && pass "the manual's kind text is empty" ||
 	fail "the manual gives no empty kind text"
 
