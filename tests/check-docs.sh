@@ -33,7 +33,7 @@ else
 fi
 
 # The texts, each where the manual gives it.
-{ read -r format; read -r t; read -r append; } < <("$texts") || fail "$texts did not run"
+{ IFS= read -r format; IFS= read -r t; IFS= read -r append; } < <("$texts") || fail "$texts did not run"
 for quoted in "as a C string literal, \"$format\"" "with the condition text \"$t\"" \
 	"with the condition text \"$append\"" "\"$file\", the routine's source"; do
 	grep -qF -- "$quoted" "$tmp/man" && pass "the manual says: $quoted" || fail "the manual does not say: $quoted"
