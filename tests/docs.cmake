@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The documents against the code: the blocks that show the build's facts,
 # written here as they must read, and the manual's synopsis, texts and
-# flags. In the ARM tree, which knows the caller's flags and the cost.
+# flags. In the ARM tree of the shipped build, which knows the caller's
+# flags and the cost.
 set(figures_line "Stack: ${passing_stack} bytes on the passing path, ${failing_stack} (ARM) or")
 stated(failing_host "stack, failing check" host)
 stated(code_arm "code" arm)
