@@ -81,8 +81,9 @@ if(_veskns_kind AND NOT _veskns_bad)
 elseif(_veskns_bad)
   list(JOIN _veskns_bad ";\n  " _veskns_bad)
   set(veskns_FOUND FALSE)
+  list(JOIN _veskns_caller_flags " " _veskns_shared)
   set(veskns_NOT_FOUND_MESSAGE "this project's flags cannot link with the ARM veskns archive, \
-pre-EABI code whose callers must share -mabi=apcs-gnu -mfloat-abi=soft and ARM state:\n  ${_veskns_bad}")
+pre-EABI code whose callers must share ${_veskns_shared}:\n  ${_veskns_bad}")
 else()
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE

@@ -58,9 +58,9 @@ rows() { block "$1" "$2" | grep -E '^\| [0-9]+ \| [0-9]+ \|'; }
 whole=$(rows "$src/bench/README.md" "bench table") few=$(rows "$readme" "bench rows")
 off=$(printf '%s\n' "$whole" "$few" | awk -F' *\\| *' -v f="$fixed" -v s="$scan" -v c="$copy" \
 	'NF > 9 && $10 != f + s * $2 + c * $3 { print }')
-if [ -z "$whole" ] || [ -z "$few" ]; then fail "a benchmark table is empty: make bench writes them"
-elif [ -n "$off" ]; then fail "benchmark rows whose ARM count is not $fixed + $scan*dest + $copy*source (make bench writes them):"$'\n'"$off"
+if [ -z "$whole" ] || [ -z "$few" ]; then fail "a benchmark table is empty: make docs writes them"
+elif [ -n "$off" ]; then fail "benchmark rows whose ARM count is not $fixed + $scan*dest + $copy*source (make docs writes them):"$'\n'"$off"
 elif ! grep -qvxF -f <(printf '%s\n' "$whole") <<<"$few"; then
 	pass "the benchmark tables' ARM counts are the manual's cost, the README's rows from the whole table"
-else fail "README rows that are not in bench/README.md's table (make bench writes them):"$'\n'"$(grep -vxF -f <(printf '%s\n' "$whole") <<<"$few")"; fi
+else fail "README rows that are not in bench/README.md's table (make docs writes them):"$'\n'"$(grep -vxF -f <(printf '%s\n' "$whole") <<<"$few")"; fi
 exit $status
