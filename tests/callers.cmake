@@ -140,8 +140,11 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-drivers ${plain_options})
   # Flags that cannot link with the archive are named at configure time.
   set(cannot "this project's flags cannot link with the ARM veskns archive")
-  refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" LABELS docs
-    --message "  ${cannot}" --shown "configure message"
+  set(shown)
+  if(VESKNS_ARM_FLAGS STREQUAL "")  # the README shows the shipped build's message
+    set(shown LABELS docs --message "  ${cannot}" --shown "configure message")
+  endif()
+  refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}
     -- cmake --fresh -S ${kernel} -B ${callers}/eabi ${plain_options} -DCMAKE_C_FLAGS=-mabi=aapcs-linux)
   if(NOT VESKNS_INTERWORK)
     refused(thumb "${cannot}.*CMAKE_C_FLAGS has -mthumb: use -marm"
