@@ -3,13 +3,11 @@
 # The documents against the code: the blocks that show the build's facts,
 # written here as they must read, and the manual's synopsis, texts and
 # flags. In the ARM tree of the shipped build, which knows the caller's
-# flags and the cost.
+# flags and the cost, and has read the manual's sizes for the archive.
 set(figures_line "Stack: ${passing_stack} bytes on the passing path, ${failing_stack} (ARM) or")
 stated(failing_host "stack, failing check" host)
-stated(code_arm "code" arm)
-stated(rodata_arm "read-only data" arm)
 string(APPEND figures_line " ${failing_host} (host) bytes for a failing check plus the handler's own;"
-  " ARM code ${code_arm} bytes, read-only data ${rodata_arm} bytes.\n")
+  " ARM code ${code} bytes, read-only data ${rodata} bytes.\n")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.md "${figures_line}")
 set(board_table "| board | level | core | RAM at |\n|---|---|---|---|\n")
 foreach(board IN LISTS boards)
