@@ -8,13 +8,35 @@ DESTDIR   ?=
 ARM_FLAGS ?=
 QEMU_CPU  ?= arm926
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
-NEED       = sh $(CURDIR)/cmake/need-debian.sh
+NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
+
+# Make splits words on blanks, so a folder with one in its path cannot be
+# built in or into.
+ifneq ($(words $(CURDIR)),1)
+$(error the tree's folder '$(CURDIR)' has a blank in its path, which make cannot handle: move the tree to a path without one)
+endif
+ifneq ($(words $(BUILD)),1)
+$(error BUILD '$(BUILD)' has a blank, which make cannot handle: give a folder without one)
+endif
+
+# The archives are the same bytes whatever the environment holds: the
+# library's builds take its own flags and build type only. The tests set
+# theirs.
+unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE
+# Under make -jN the builds share its job slots; otherwise they take JOBS.
+PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
+# The host tree's tests hold GCC's code to the manual; a CC or CXX naming
+# another compiler is refused before anything is built.
+GCC_ONLY   = for c in "$${CC:-cc}" "$${CXX:-c++}"; do \
+	$$c --version 2>/dev/null | grep -q 'Free Software Foundation' || \
+	{ echo "CC/CXX: '$$c' is not GCC; the host archive is built with gcc and g++: unset CC and CXX"; exit 1; }; done
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
 # in $(BUILD), with the level or core and the qemu core asked for. A tree
 # made by plain make builds the library alone; a tree that has its tests
 # keeps them, so that they are rebuilt whenever the code changes.
 configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
+	printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >$(BUILD)/CACHEDIR.TAG && \
 	cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)" >/dev/null
 NO_TESTS  = $$(grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
@@ -27,20 +49,22 @@ each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; do
 
 all:
 	@$(NEED) lib
+	@$(GCC_ONLY)
 	$(call configure,host) $(call NO_TESTS,host)
 	$(call configure,arm) $(call NO_TESTS,arm)
-	cmake --build $(BUILD)/host -j $(JOBS)
-	cmake --build $(BUILD)/arm -j $(JOBS)
+	+cmake --build $(BUILD)/host $(PARALLEL)
+	+cmake --build $(BUILD)/arm $(PARALLEL)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
 	@echo "host archive: $(BUILD)/host/libveskns.a"
 
 # Both trees with their tests and the benchmark, built.
 configure-tests:
 	@$(NEED) check
+	@$(GCC_ONLY)
 	$(call configure,host)
 	$(call configure,arm)
-	cmake --build $(BUILD)/host -j $(JOBS)
-	cmake --build $(BUILD)/arm -j $(JOBS)
+	+cmake --build $(BUILD)/host $(PARALLEL)
+	+cmake --build $(BUILD)/arm $(PARALLEL)
 
 check: configure-tests
 	@$(call each,ctest --test-dir $$TREE --output-on-failure -j $(JOBS))
@@ -59,7 +83,10 @@ bench: configure-tests
 	@$(NEED) bench
 	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/tests/trace/count $(BUILD)/arm/tests/trace-image.elf
 
-install: all
+# Copies what make built; it builds and installs from Debian nothing.
+install:
+	@for tree in host arm; do [ -f $(BUILD)/$$tree/libveskns.a ] || \
+		{ echo "$(BUILD)/$$tree holds no archive: run make first"; exit 1; }; done
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/arm --prefix "$(PREFIX)"
 

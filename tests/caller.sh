@@ -17,7 +17,9 @@
 #                    that begins with TEXT
 #   --shown NAME     the README block that shows what it printed (default
 #                    "caller output")
-#   README from README, tools from QEMU_SYSTEM_ARM
+#   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
+#   build found. Make, CMake and qemu may say what they like of themselves;
+#   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
 readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output'
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -56,7 +58,9 @@ if [ -n "$refused" ]; then
 	shown "$readme" "$name" "$tmp/shown"
 	exit $status
 fi
-if [ $rc != 0 ] || grep -qi 'warning' "$tmp/build.log"; then
+# A warning of the compiler, assembler or linker ("file:line: warning:",
+# "ld: warning:"), not of make or CMake about themselves.
+if [ $rc != 0 ] || grep -iE 'warning:' "$tmp/build.log" | grep -qvE '^g?make(\[[0-9]+\])?: |^CMake Warning'; then
 	fail "the build, at the first try and without a warning ($*):"$'\n'"$(tail -25 "$tmp/build.log")"
 	exit 1
 fi
@@ -65,11 +69,11 @@ pass "built: $*"
 if [ -n "$board" ]; then
 	boot "$board" "$run"
 else
-	"$run" >"$tmp/boot.log" 2>&1
+	"$run" >"$tmp/boot.log" 2>"$tmp/qemu.log"
 fi
 rc=$?
 cat "$tmp/boot.log"
-[ $rc = 0 ] && pass "${board:-it} ran it to a good end" || fail "${board:-it} ran it to exit $rc"
+[ $rc = 0 ] && pass "${board:-it} ran it to a good end" || { fail "${board:-it} ran it to exit $rc"; qemu_said; }
 fenced "$tmp/boot.log" >"$tmp/shown"
 shown "$readme" "$name" "$tmp/shown"
 if [ -n "$reports" ]; then

@@ -8,8 +8,7 @@ src=$1 archive=$2
 shift 2
 . "$(dirname "$0")/lib.sh"
 copy=$tmp/another/place/to/build
-mkdir -p "$copy" || exit 1
-tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+copy_tree "$src" "$copy" || exit 1
 cmake -S "$copy" -B "$copy/out" -DBUILD_TESTING=OFF "$@" >"$tmp/log" 2>&1 &&
 	cmake --build "$copy/out" --target veskns >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
 if cmp "$archive" "$copy/out/libveskns.a"; then

@@ -5,10 +5,23 @@
 # ok and FAIL, ELF facts, booting a board, and the blocks of the documents
 # that show what the code prints.
 set -uo pipefail
+# A test sets its own environment: tools' messages in one language, and
+# no build of a test takes flags, a build type or make's job slots from
+# the user's environment.
+export LC_ALL=C
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS LDLIBS CMAKE_BUILD_TYPE \
+	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES
 status=0
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
+
+# copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
+# tarball holds them: no version control, no build folder (each holds a
+# CACHEDIR.TAG), every copy writable whatever the tree's modes.
+copy_tree() {
+	mkdir -p "$2" && tar -C "$1" --exclude-vcs --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
+}
 
 # pre_eabi FILE: every ELF header in FILE says EABI version 0 (the GNU
 # convention before the EABI, the top byte of e_flags) and software FP.
@@ -24,12 +37,20 @@ pre_eabi() {
 }
 
 # boot BOARD IMAGE: runs IMAGE on the emulated BOARD, in a privileged mode
-# with semihosting, for BOOT_SECONDS at most; its output in $tmp/boot.log,
-# the exit status qemu-system-arm's (124: no end in time).
+# with semihosting, for BOOT_SECONDS at most. What the image printed is in
+# $tmp/boot.log, what qemu-system-arm said of itself in $tmp/qemu.log; the
+# exit status is qemu's (124: no end in time).
 boot() {
 	QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" "${QEMU_SYSTEM_ARM:-qemu-system-arm}" -M "$1" \
-		-display none -monitor none -serial none -semihosting -kernel "$2" </dev/null >"$tmp/boot.log" 2>&1
+		$(qemu_console) -kernel "$2" </dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
 }
+# The options that give the image's semihosting output alone on standard
+# output, qemu's own messages staying on standard error.
+qemu_console() {
+	echo -display none -monitor none -serial none -chardev stdio,id=out -semihosting-config enable=on,chardev=out
+}
+# qemu_said: qemu's own messages, when a boot went wrong.
+qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tmp/qemu.log"; }; return 0; }
 
 # A block of a document is the lines between a line "<!-- NAME -->" and a
 # line "<!-- end NAME -->" (in a manual page, ".\" NAME" and ".\" end NAME").
