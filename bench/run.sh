@@ -7,9 +7,9 @@
 # usage: run.sh HOST_BENCH COUNT IMAGE
 # (COUNT IMAGE D S: the instructions and stack accesses of one passing call
 # of the linked ARM routine; COUNT --stated: the cost the manual states)
-host_bench=$1 count=$2 image=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib.sh"
+host_bench=$1 count=$2 image=$3
 read -r FIXED SCAN COPY < <("$count" --stated) || { echo "no stated cost from $count"; exit 1; }
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell

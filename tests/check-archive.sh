@@ -9,11 +9,12 @@
 # usage: check-archive.sh host|arm ARCHIVE FILE FIRST LAST [CODE RODATA]
 #   FILE: the routine's source, relative to the tree, whose lines FIRST to
 #   LAST hold its definition; CODE, RODATA: the bytes of each the manual
-#   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE; on ARM the level
-#   asked for from ARM_FLAGS (ARMv4 when it names none).
+#   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE and on ARM the
+#   level asked for from ARM_FLAGS (ARMv4 when it names none): the test
+#   sets them to the build's own.
+. "$(dirname "$0")/lib.sh"
 arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
-. "$(dirname "$0")/lib.sh"
 
 [ -s "$archive" ] || { echo "FAIL: no archive at $archive"; exit 1; }
 read -r start size < <("$NM" -S --defined-only "$archive" | awk '$4 == "veskns_strcat" {print $1, $2}')

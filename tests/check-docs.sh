@@ -10,9 +10,10 @@
 # cost.
 # usage: check-docs.sh SOURCE_DIR FIGURES BOARDS TEXTS FILE CALLER_FLAGS FIXED SCAN COPY
 #   TEXTS: a program that prints the report's format and condition texts;
-#   FILE: the file the reports name. The C compiler from CC.
-src=$1 figures=$2 boards=$3 texts=$4 file=$5 flags=$6 fixed=$7 scan=$8 copy=$9
+#   FILE: the file the reports name. The C compiler from CC, which the
+#   test sets to the build's.
 . "$(dirname "$0")/lib.sh"
+src=$1 figures=$2 boards=$3 texts=$4 file=$5 flags=$6 fixed=$7 scan=$8 copy=$9
 readme=$src/README.md
 
 shown "$readme" figures "$figures"

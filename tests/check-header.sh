@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 # The installed header as callers compile it: clean in C and C++ of every
 # age, and the handler declared printf-like, so a kernel's own calls of it
-# are checked. usage: check-header.sh INCLUDE_DIR   (compilers from CC, CXX)
-inc=$1
+# are checked. usage: check-header.sh INCLUDE_DIR   (compilers from CC and
+# CXX, which the test sets to the build's)
 . "$(dirname "$0")/lib.sh"
+inc=$1
 clean=1
 for c in "$CC -x c -std=c89" "$CC -x c -std=c11" "$CXX -x c++ -std=c++98" "$CXX -x c++ -std=c++20"; do
 	echo '#include <veskns.h>' | $c -fsyntax-only -Wall -Wextra -Werror -pedantic -I"$inc" - 2>"$tmp/hdr.log" ||

@@ -4,9 +4,9 @@
 # Builds the archive again from a copy of the sources in another folder and
 # compares the bytes; neither build may name the folders or the machine.
 # usage: check-reproducible.sh SOURCE_DIR ARCHIVE [cmake configure args...]
+. "$(dirname "$0")/lib.sh"
 src=$1 archive=$2
 shift 2
-. "$(dirname "$0")/lib.sh"
 copy=$tmp/another/place/to/build
 copy_tree "$src" "$copy" || exit 1
 cmake -S "$copy" -B "$copy/out" -DBUILD_TESTING=OFF "$@" >"$tmp/log" 2>&1 &&

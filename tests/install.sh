@@ -4,8 +4,8 @@
 # Installs one build alone into STAGE, with the prefix /usr, for the caller
 # tests: the files it holds, and the archive as built.
 # usage: install.sh BUILD_DIR STAGE MACHINE host|arm
-build=$1 stage=$2 machine=$3 kind=$4
 . "$(dirname "$0")/lib.sh"
+build=$1 stage=$2 machine=$3 kind=$4
 rm -rf "$stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
 	{ cat "$tmp/install.log"; exit 1; }

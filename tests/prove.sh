@@ -6,8 +6,8 @@
 # caller against that contract alone: every goal, runtime errors and loop
 # termination included, or it fails.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
-src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
 . "$(dirname "$0")/lib.sh"
+src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
 # why3 hands paths of its own and TMPDIR's to sh unquoted: it gets a
 # scratch folder with no blank in its path.
 case $tmp in *[[:space:]]*)
