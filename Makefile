@@ -77,7 +77,7 @@ docs: configure-tests
 
 prove:
 	@$(NEED) prove
-	tests/prove.sh $(CURDIR)
+	tests/lib/prove.sh $(CURDIR)
 
 bench: configure-tests
 	@$(NEED) bench

@@ -8,7 +8,7 @@
 # (COUNT IMAGE D S: the instructions and stack accesses of one passing call
 # of the linked ARM routine; COUNT --stated: the cost the manual states)
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../tests/lib.sh"
+. "$here/../tests/lib/lib.sh"
 host_bench=$1 count=$2 image=$3
 read -r FIXED SCAN COPY < <("$count" --stated) || { echo "no stated cost from $count"; exit 1; }
 

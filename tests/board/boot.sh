@@ -9,7 +9,7 @@
 #   command it gives, run here as written with BUILD (make's build folder)
 #   in $BUILD; the image is then the one that command names.
 #   The test sets READELF and QEMU_SYSTEM_ARM to the tools the build found.
-. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../lib/lib.sh"
 board=$1 what=$2 image=$3 doc=${4:-} build=${5:-}
 pre_eabi "$image" || exit 1
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The shared checks on a bare board, in a privileged mode, with no C
 // library: output and the result go to the emulator through semihosting.
-#include "../contract.h"
-#include "../semihosting.h"
+#include "../unit/contract.h"
+#include "semihosting.h"
 #include "veskns.h"
 
 #include <stdint.h>

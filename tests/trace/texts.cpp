@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // For the documents check: the report's format, as a C string literal, and
 // the two condition texts, as the suites expect them, a line each.
-#include "../contract.h"
+#include "../unit/contract.h"
 
 #include <cstdio>
 

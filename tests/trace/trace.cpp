@@ -10,7 +10,7 @@
 // The facts it holds the routine to come from the build as definitions:
 // the report's file and lines, the manual's figures, and on ARM the level
 // rank and the instruction cost.
-#include "../contract.h"
+#include "../unit/contract.h"
 #include "machine.h"
 
 #include <elf.h>

@@ -19,7 +19,7 @@ foreach(board IN LISTS boards)
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
 list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
-add_test(NAME docs COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-docs.sh ${PROJECT_SOURCE_DIR}
+add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR}
   ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/boards.md
   ${CMAKE_CURRENT_BINARY_DIR}/trace/texts ${strcat_file} "${caller_flags}" ${cost})
 set_tests_properties(docs PROPERTIES LABELS docs ENVIRONMENT "${tools_env}")

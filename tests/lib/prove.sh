@@ -27,7 +27,7 @@ done
 # caller's constant strings hold what they were initialised with.
 (cd "$tmp" && frama-c -machdep gcc_x86_32 \
 	-cpp-extra-args="-x c -I$src/sys/lib/libkern -I$src/sys/lib/libkern/include" \
-	"$file" "$src/tests/prove-caller.c" \
+	"$file" "$(dirname "$0")/prove-caller.c" \
 	-wp -wp-rte -wp-no-volatile -wp-init-const -wp-prover z3,cvc4 -wp-timeout 10 \
 	-wp-par "$(nproc 2>/dev/null || echo 2)") >"$tmp/log" 2>&1
 rc=$?

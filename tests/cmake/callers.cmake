@@ -7,12 +7,12 @@
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 set(prefix ${stage}/usr)
 set(callers ${CMAKE_CURRENT_BINARY_DIR}/callers)
-set(caller ${CMAKE_CURRENT_SOURCE_DIR}/caller.sh)
+set(caller ${tests_lib}/caller.sh)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
-add_test(NAME ${VESKNS_KIND}.install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install.sh
+add_test(NAME ${VESKNS_KIND}.install COMMAND ${tests_lib}/install.sh
   ${PROJECT_BINARY_DIR} ${stage} ${VESKNS_MACHINE} ${VESKNS_KIND})
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES FIXTURES_SETUP ${VESKNS_KIND}-installed)
-add_test(NAME ${VESKNS_KIND}.header COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-header.sh ${prefix}/include)
+add_test(NAME ${VESKNS_KIND}.header COMMAND ${tests_lib}/check-header.sh ${prefix}/include)
 set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}")
 set(installed_tests ${VESKNS_KIND}.header)
 
