@@ -45,7 +45,7 @@ NO_TESTS  = $$(grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt ||
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 
-.PHONY: all configure-tests check docs prove bench install clean help
+.PHONY: all configure-tests check check-fresh docs prove bench install clean help
 
 all:
 	@$(NEED) lib
@@ -68,6 +68,12 @@ configure-tests:
 
 check: configure-tests
 	@$(call each,ctest --test-dir $$TREE --output-on-failure -j $(JOBS))
+
+# The README's promise on a freshly made Debian 12 root, as root: the tree
+# as a release tarball holds it, make and make check there, then make check
+# again in a hostile environment (tests/lib/check-fresh.sh).
+check-fresh:
+	tests/lib/check-fresh.sh $(CURDIR)
 
 # Every block of the documents that shows what the code prints, written
 # anew: the tests that hold them, in writing mode, then the benchmark.
@@ -98,6 +104,9 @@ help:
 	@echo "make check    build and run every test (tests/README.md): host, sanitizers,"
 	@echo "              threads, ARM user mode, boards, the archives traced, archive"
 	@echo "              checks, reproducibility, installed callers, documents, proof"
+	@echo "make check-fresh  as root: make and make check on a freshly made Debian 12"
+	@echo "              root from a tarball of the tree, and again with a packager's"
+	@echo "              flags, MAKEFLAGS, a blank in TMPDIR and BUILD elsewhere"
 	@echo "make docs     write anew every block of the documents that shows what the"
 	@echo "              code prints, and the benchmark's (make check holds them)"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"

@@ -60,16 +60,16 @@ else()
   # and one of a later level on a board of that level.
   set(own_board)
   set(later_board)
-  foreach(board IN LISTS boards)
-    string(REGEX MATCH "${board_pattern}" _ "${board}")
-    if(NOT own_board AND NOT CMAKE_MATCH_2 LESS VESKNS_RANK)
-      set(own_board ${CMAKE_MATCH_1})
-      set(own_ram ${CMAKE_MATCH_5})
+  foreach(i RANGE ${board_last})
+    board(${i})
+    if(NOT own_board AND NOT board_rank LESS VESKNS_RANK)
+      set(own_board ${board_name})
+      set(own_ram ${board_ram})
     endif()
-    if(NOT later_board AND CMAKE_MATCH_2 GREATER VESKNS_RANK AND CMAKE_MATCH_2 GREATER_EQUAL 50)
-      set(later_board ${CMAKE_MATCH_1})
-      set(later_ram ${CMAKE_MATCH_5})
-      set(later_arch -march=${CMAKE_MATCH_3})
+    if(NOT later_board AND board_rank GREATER VESKNS_RANK AND board_rank GREATER_EQUAL 50)
+      set(later_board ${board_name})
+      set(later_ram ${board_ram})
+      set(later_arch -march=${board_march})
     endif()
   endforeach()
   set(own_arch ${VESKNS_LEVEL_FLAGS})
@@ -77,7 +77,9 @@ else()
   list(JOIN own_arch " " own_arch)
 
   # A kernel's Makefile on make's built-in rules, from the README's lines
-  # as they stand; an archive built to interwork takes its own flags.
+  # as they stand: at the shipped build's level with its ARCH as written,
+  # at another with ARCH given, as the README says; an archive built to
+  # interwork takes its own flags.
   set(kernel ${CMAKE_CURRENT_SOURCE_DIR}/caller-kernel)
   set(interwork)
   if(VESKNS_INTERWORK)
@@ -85,9 +87,13 @@ else()
     set(interwork "VESKNS_CFLAGS=-I${prefix}/include ${flags}")
   endif()
   function(kernel_make way board ram arch)
+    set(arch_arg ARCH=${arch})
+    if(VESKNS_SHIPPED AND arch STREQUAL own_arch)
+      set(arch_arg)
+    endif()
     caller_test(${way} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
       ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
-      VESKNS=${prefix} ARCH=${arch} RAM_BASE=${ram} ${interwork} ${make_args})
+      VESKNS=${prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${make_args})
     set(installed_tests ${installed_tests} PARENT_SCOPE)
   endfunction()
   set(make_args)
@@ -138,7 +144,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   # Flags that cannot link with the archive are named at configure time.
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   set(shown)
-  if(VESKNS_ARM_FLAGS STREQUAL "")  # the README shows the shipped build's message
+  if(VESKNS_SHIPPED)  # the README shows the shipped build's message
     set(shown LABELS docs --message "  ${cannot}" --shown "configure message")
   endif()
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}

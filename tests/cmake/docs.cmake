@@ -1,25 +1,81 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# The documents against the code: the blocks that show the build's facts,
-# written here as they must read, and the manual's synopsis, texts and
-# flags. In the ARM tree of the shipped build, which knows the caller's
-# flags and the cost, and has read the manual's sizes for the archive.
-set(figures_line "Stack: ${passing_stack} bytes on the passing path, ${failing_stack} (ARM) or")
-stated(failing_host "stack, failing check" host)
-string(APPEND figures_line " ${failing_host} (host) bytes for a failing check plus the handler's own;"
-  " ARM code ${code} bytes, read-only data ${rodata} bytes.\n")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.md "${figures_line}")
+# The documents against the facts and the code: the blocks made of facts
+# (the figures in the manual and the README, the boards), written here as
+# they must read, and the manual's synopsis, texts and flags. In the ARM
+# tree of the shipped build, whose figures the documents give.
+foreach(kind arm host)
+  foreach(key stack_passing stack_failing kept)
+    veskns_fact(${kind}_${key} figures ${kind} ${key})
+  endforeach()
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.md "Stack: ${arm_stack_passing} bytes on the passing path, \
+${arm_stack_failing} (ARM) or ${host_stack_failing} (host) bytes for a failing check plus the handler's own; \
+ARM code ${code} bytes, read-only data ${rodata} bytes.\n")
+
+# registers(VAR NAME...): the names as the manual writes them, three or
+# more consecutive rN as a range.
+function(registers var)
+  set(out)
+  set(run)
+  foreach(name IN LISTS ARGN "")
+    if(name MATCHES "^r([0-9]+)$" AND run)
+      list(GET run -1 last)
+      math(EXPR next "${last} + 1")
+      if(CMAKE_MATCH_1 EQUAL next)
+        list(APPEND run ${CMAKE_MATCH_1})
+        continue()
+      endif()
+    endif()
+    list(LENGTH run n)
+    if(n GREATER 2)
+      list(GET run 0 first)
+      list(GET run -1 last)
+      list(APPEND out "r${first}\\(enr${last}")
+    else()
+      list(TRANSFORM run PREPEND r)
+      list(APPEND out ${run})
+    endif()
+    set(run)
+    if(name MATCHES "^r([0-9]+)$")
+      set(run ${CMAKE_MATCH_1})
+    elseif(name)
+      list(APPEND out ${name})
+    endif()
+  endforeach()
+  list(JOIN out ", " out)
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+registers(arm_regs ${arm_kept})
+registers(host_regs ${host_kept})
+list(GET cost 0 fixed)
+list(GET cost 1 scan)
+list(GET cost 2 copy)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.9 "\
+.Bl -column \"stack, failing check\" \"${code} bytes\" \"${host_regs}\" -offset indent
+.It Em need Ta Em ARM Ta Em host, x86-64
+.It stack, passing path Ta ${arm_stack_passing} bytes Ta ${host_stack_passing} bytes
+.It stack, failing check Ta ${arm_stack_failing} bytes Ta ${host_stack_failing} bytes
+.It code Ta ${code} bytes Ta \\(em
+.It read-only data Ta ${rodata} bytes Ta \\(em
+.It instructions, passing call Ta ${fixed} + ${scan} per byte scanned + ${copy} per byte copied Ta \\(em
+.It registers kept Ta ${arm_regs} Ta ${host_regs}
+.El
+")
+
 set(board_table "| board | level | core | RAM at |\n|---|---|---|---|\n")
-foreach(board IN LISTS boards)
-  string(REGEX MATCH "${board_pattern}" _ "${board}")
-  set(name ${CMAKE_MATCH_1})
-  set(ram ${CMAKE_MATCH_5})
-  string(REGEX MATCH "^([^,]*), (.*)$" _ "${CMAKE_MATCH_4}")
-  string(APPEND board_table "| `${name}` | ${CMAKE_MATCH_1} | ${CMAKE_MATCH_2} | ${ram} |\n")
+foreach(i RANGE ${board_last})
+  board(${i})
+  string(APPEND board_table "| `${board_name}` | ${board_level} | ${board_core} | ${board_ram} |\n")
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
+
+veskns_fact(arm_flags caller_flags arm)
+veskns_fact(interwork_flags caller_flags interwork)
 list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
+list(JOIN arm_flags " " arm_flags)
+list(JOIN interwork_flags " " interwork_flags)
 add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR}
-  ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/boards.md
-  ${CMAKE_CURRENT_BINARY_DIR}/trace/texts ${strcat_file} "${caller_flags}" ${cost})
+  ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/figures.9 ${CMAKE_CURRENT_BINARY_DIR}/boards.md
+  "${format}" "${kind_text}" "${t_text}" "${append_text}" ${strcat_file} "${caller_flags}" "${arm_flags}" "${interwork_flags}" ${cost})
 set_tests_properties(docs PROPERTIES LABELS docs ENVIRONMENT "${tools_env}")

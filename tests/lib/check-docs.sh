@@ -2,26 +2,29 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 #
-# The documents against the code. The blocks that show the build's facts
-# (figures, boards, the example handler) are the files the build wrote;
+# The documents against the facts and the code. The blocks made of facts
+# (figures, boards) and the example handler are the files the build wrote;
 # the manual, as mandoc renders it, declares what the header declares,
-# quotes the texts the suites expect and the caller's flags the README's
-# Makefile lines give; the benchmark tables' ARM counts are the manual's
-# cost.
-# usage: check-docs.sh SOURCE_DIR FIGURES BOARDS TEXTS FILE CALLER_FLAGS FIXED SCAN COPY
-#   TEXTS: a program that prints the report's format and condition texts;
-#   FILE: the file the reports name. The C compiler from CC, which the
-#   test sets to the build's.
+# quotes the report's texts and both sets of caller's flags, and the
+# README's Makefile lines give this build's; the benchmark tables' ARM
+# counts are the stated cost.
+# usage: check-docs.sh SOURCE_DIR FIGURES MAN_FIGURES BOARDS FORMAT KIND T APPEND FILE
+#                      CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
+#   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
+#   name. The C compiler from CC, which the test sets to the build's.
 . "$(dirname "$0")/lib.sh"
-src=$1 figures=$2 boards=$3 texts=$4 file=$5 flags=$6 fixed=$7 scan=$8 copy=$9
+src=$1 figures=$2 man_figures=$3 boards=$4 format=$5 kind=$6 t=$7 append=$8 file=$9
+flags=${10} arm_flags=${11} interwork_flags=${12} fixed=${13} scan=${14} copy=${15}
 readme=$src/README.md
+manual=$src/man/veskns_strcat.9
 
 shown "$readme" figures "$figures"
+shown "$manual" figures "$man_figures"
 shown "$src/tests/README.md" boards "$boards"
 fenced "$src/tests/caller-kernel/handler.cpp" >"$tmp/handler"
 shown "$readme" handler "$tmp/handler"
 
-mandoc -Tascii -O width=1000 "$src/man/veskns_strcat.9" | sed 's/.\x08//g' >"$tmp/man"
+mandoc -Tascii -O width=1000 "$manual" | sed 's/.\x08//g' >"$tmp/man"
 sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$tmp/man" | grep -E '^ +[a-z]' | grep -v '^ *Supplied' |
 	tr '\n' ' ' >"$tmp/synopsis"
 if [ "$(grep -o 'veskns_[a-z_]*(' "$tmp/synopsis" | tr '\n' ' ')" != "veskns_strcat( veskns_kern_assert( " ]; then
@@ -33,14 +36,15 @@ else
 	fail "the manual's synopsis contradicts the header:"$'\n'"$(cat "$tmp/cc.log")"
 fi
 
-# The texts, each where the manual gives it.
-{ IFS= read -r format; IFS= read -r t; IFS= read -r append; } < <("$texts") || fail "$texts did not run"
-for quoted in "as a C string literal, \"$format\"" "with the condition text \"$t\"" \
+# The texts, each where the manual gives it, the format as a C string
+# literal.
+literal=${format//\"/\\\"}
+for quoted in "as a C string literal, \"$literal\"" "with the condition text \"$t\"" \
 	"with the condition text \"$append\"" "\"$file\", the routine's source"; do
 	grep -qF -- "$quoted" "$tmp/man" && pass "the manual says: $quoted" || fail "the manual does not say: $quoted"
 done
-grep -qE '^ +kind +"", the empty text' "$tmp/man" && pass "the manual's kind text is empty" ||
-	fail "the manual gives no empty kind text"
+grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's kind text is \"$kind\"" ||
+	fail "the manual gives no kind text \"$kind\""
 
 # The caller's flags, as make reads the README's lines.
 {
@@ -50,8 +54,10 @@ grep -qE '^ +kind +"", the empty text' "$tmp/man" && pass "the manual's kind tex
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
 [ "$got" = "-I/P/include $flags" ] && pass "the README's Makefile lines give the caller's flags, $flags" ||
 	fail "the README's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/include $flags'"
-grep -qF -- "$flags" "$tmp/man" && pass "the manual gives the caller's flags" ||
-	fail "the manual does not give the caller's flags, $flags"
+for f in "$arm_flags" "$interwork_flags"; do
+	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
+		fail "the manual does not give the caller's flags $f"
+done
 
 # Benchmark tables: every ARM count is the manual's cost, and the README's
 # rows are rows of the whole table.

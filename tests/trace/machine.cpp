@@ -13,39 +13,21 @@ void check(uc_err e, const char *what)
 		die(std::string("unicorn: ") + what + ": " + uc_strerror(e));
 }
 
-// The core each ARM level runs on, by rank.
-struct Core {
-	int rank;
-	uc_cpu_arm model;
-	const char *name;
-};
-constexpr Core kCores[] = {
-	{40, UC_CPU_ARM_SA1110, "SA-1110, ARMv4"}, {41, UC_CPU_ARM_TI925T, "TI925T, ARMv4T"},
-	{50, UC_CPU_ARM_926, "ARM926, ARMv5TE"}, {60, UC_CPU_ARM_1176, "ARM1176, ARMv6"},
-	{70, UC_CPU_ARM_CORTEX_A15, "Cortex-A15, ARMv7-A"},
-};
-
 constexpr u64 kPage = 0x1000;
 
 } // namespace
 
-Convention arm_apcs(int rank)
+Convention arm_apcs(int model, const char *core)
 {
-	const Core *core = nullptr;
-	for (const Core &k : kCores)
-		if (k.rank == rank)
-			core = &k;
-	if (!core)
-		die("no core for level rank " + std::to_string(rank));
-	Convention c{"ARM", core->name, UC_ARCH_ARM, UC_MODE_ARM,
+	Convention c{"ARM", core, UC_ARCH_ARM, UC_MODE_ARM,
 	    {UC_ARM_REG_R0, UC_ARM_REG_R1, UC_ARM_REG_R2, UC_ARM_REG_R3, -1},
 	    UC_ARM_REG_SP, UC_ARM_REG_PC, UC_ARM_REG_R0, UC_ARM_REG_CPSR, UC_ARM_REG_LR, {},
 	    {"r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "sp"},
-	    {"r0", "r1", "r2", "r3", "ip", "lr"}, "r4-r11,sp", 4};
+	    {"r0", "r1", "r2", "r3", "ip", "lr"}, 4};
 	for (int i = 0; i <= 12; i++)
 		c.regs["r" + std::to_string(i)] = UC_ARM_REG_R0 + i;
 	c.regs["ip"] = UC_ARM_REG_R12, c.regs["sp"] = UC_ARM_REG_SP, c.regs["lr"] = UC_ARM_REG_LR;
-	c.model = core->model;
+	c.model = model;
 	return c;
 }
 
@@ -58,7 +40,7 @@ Convention x86_64_sysv()
 	     {"rdx", UC_X86_REG_RDX}, {"rsi", UC_X86_REG_RSI}, {"rdi", UC_X86_REG_RDI},
 	     {"rbp", UC_X86_REG_RBP}, {"rsp", UC_X86_REG_RSP}},
 	    {"rbx", "rbp", "r12", "r13", "r14", "r15", "rsp"},
-	    {"rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11"}, "rbx,rbp,r12-r15,rsp", 8};
+	    {"rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11"}, 8};
 	for (int i = 8; i <= 15; i++)
 		c.regs["r" + std::to_string(i)] = UC_X86_REG_R8 + i - 8;
 	return c;
@@ -81,8 +63,8 @@ Machine::Machine(const Convention &c, const Image &img) : c_(c), img_(img)
 	std::vector<uint32_t> nops(kPage / 4, c.arch == UC_ARCH_ARM ? 0xe1a00000u : 0x90909090u);
 	check(uc_mem_write(uc_, kRet / kPage * kPage, nops.data(), kPage), "load");
 	check(uc_mem_map(uc_, kStack, kStackSize, UC_PROT_READ | UC_PROT_WRITE), "map");
-	check(uc_mem_map(uc_, kT, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
-	check(uc_mem_map(uc_, kA, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
+	check(uc_mem_map(uc_, kTAddr, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
+	check(uc_mem_map(uc_, kAppendAddr, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
 	uc_hook h;
 	check(uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void *>(on_code), this, 1, 0), "hook");
 	check(uc_hook_add(uc_, &h, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(on_mem),
@@ -104,8 +86,8 @@ bool Machine::call(u64 t, u64 append, u64 junk)
 		const u64 ret = kRet;
 		write(kEntrySp, &ret, 8);
 	}
-	for (const std::string &r : c_.kept)
-		before[r] = get(c_.regs.at(r));
+	for (const auto &[name, id] : c_.regs)
+		before[name] = get(id);
 	u64 pc = img_.entry;
 	for (int rounds = 0; rounds < 8; rounds++) {
 		in_stub_ = false, sp_ = get(c_.sp);
@@ -151,10 +133,10 @@ std::string Machine::text(u64 at)
 std::string Machine::where(u64 a) const
 {
 	char buf[64];
-	if (a >= kT && a < kT + kStrSize)
-		snprintf(buf, sizeof buf, "t region+%llu", static_cast<unsigned long long>(a - kT));
-	else if (a >= kA && a < kA + kStrSize)
-		snprintf(buf, sizeof buf, "append region+%llu", static_cast<unsigned long long>(a - kA));
+	if (a >= kTAddr && a < kTAddr + kStrSize)
+		snprintf(buf, sizeof buf, "t region+%llu", static_cast<unsigned long long>(a - kTAddr));
+	else if (a >= kAppendAddr && a < kAppendAddr + kStrSize)
+		snprintf(buf, sizeof buf, "append region+%llu", static_cast<unsigned long long>(a - kAppendAddr));
 	else if (in_stack(a))
 		snprintf(buf, sizeof buf, "stack, entry sp%+lld", static_cast<long long>(a - kEntrySp));
 	else if (constant(a))

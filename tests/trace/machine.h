@@ -21,7 +21,7 @@ using u64 = uint64_t;
 // so a routine that touches a null pointer faults.
 constexpr u64 kRet = 0x30800;  // the caller's return address, beside the handler
 constexpr u64 kStack = 0x100000, kStackSize = 0x10000, kEntrySp = 0x10eff8;
-constexpr u64 kT = 0x200000, kA = 0x300000, kStrSize = 0x10000;
+constexpr u64 kTAddr = 0x200000, kAppendAddr = 0x300000, kStrSize = 0x10000;
 inline bool in_stack(u64 a) { return a >= kStack && a < kStack + kStackSize; }
 
 // What a convention passes and keeps, in Unicorn's register numbers.
@@ -32,16 +32,15 @@ struct Convention {
 	int args[5];  // the handler's five values: registers, or -1 for the word at sp
 	int sp, pc, result, flags, link;  // link: -1 when the return address is on the stack
 	std::map<std::string, int> regs;  // every register the trace may name
-	std::vector<std::string> kept;    // kept across a call
+	std::vector<std::string> kept;    // kept across a call, by the convention's rules
 	std::vector<std::string> clobbered;  // a callee may change
-	std::string kept_text;            // kept, as the manual writes it
 	unsigned offsets;                 // start offsets the table tries
 	int model = 0;                    // the ARM core
 };
 
-// The pre-EABI GNU ARM convention on the core for the level rank of
-// vesknsArmRank.cmake; x86-64 System V.
-Convention arm_apcs(int rank);
+// The pre-EABI GNU ARM convention on the given Unicorn core, named so in
+// messages; x86-64 System V.
+Convention arm_apcs(int model, const char *core);
 Convention x86_64_sysv();
 
 struct Access {
@@ -73,7 +72,7 @@ public:
 
 	std::vector<Access> accesses;
 	std::vector<Entry> entries;
-	std::map<std::string, u64> before;  // the kept registers at the call
+	std::map<std::string, u64> before;  // every register named, at the call
 	u64 insns = 0;
 	std::string why;
 

@@ -11,6 +11,7 @@
 // the report's file and lines, the manual's figures, and on ARM the level
 // rank and the instruction cost.
 #include "../unit/contract.h"
+#include "facts.h"
 #include "machine.h"
 
 #include <elf.h>
@@ -23,12 +24,11 @@ namespace {
 
 using std::string;
 
-#ifdef VESKNS_RANK
-constexpr bool kArm = true;
+#if VESKNS_ARM
 constexpr long kFixed = VESKNS_COST_FIXED, kScan = VESKNS_COST_SCAN, kCopy = VESKNS_COST_COPY;
-#else
-constexpr bool kArm = false;
 #endif
+// The registers the manual says a call keeps.
+const std::vector<string> kKept = {VESKNS_KEPT};
 constexpr size_t kLong[] = {1000, 4097};
 
 class Trace {
@@ -46,8 +46,8 @@ public:
 		dst[toff + n1] = 0;
 		contract::fill(src.data(), n2, contract::Bytes(seed + 1, true));
 		src[n2] = 0;
-		const u64 t = kT + toff, a = kA + aoff;
-		m_.write(kT, dst.data(), dst.size());
+		const u64 t = kTAddr + toff, a = kAppendAddr + aoff;
+		m_.write(kTAddr, dst.data(), dst.size());
 		m_.write(a, src.data(), src.size());
 
 		char what[96];
@@ -71,7 +71,7 @@ public:
 			return fail(what, e);
 		if (!m_.entries.empty())
 			return fail(what, "a passing check entered the handler");
-#ifdef VESKNS_RANK
+#if VESKNS_ARM
 		const u64 insns = kFixed + kScan * n1 + kCopy * n2;
 		const string figures = std::to_string(kFixed) + " + " + std::to_string(kScan) + "*" +
 		    std::to_string(n1) + " + " + std::to_string(kCopy) + "*" + std::to_string(n2);
@@ -94,29 +94,23 @@ public:
 	{
 		calls_++;
 		const unsigned char text[] = {'k', 'e', 'p', 't', 0};
-		m_.write(kT, text, sizeof text);
-		m_.write(kA, text, sizeof text);
-		const u64 t = t_null ? 0 : kT, a = a_null ? 0 : kA;
+		m_.write(kTAddr, text, sizeof text);
+		m_.write(kAppendAddr, text, sizeof text);
+		const u64 t = t_null ? 0 : kTAddr, a = a_null ? 0 : kAppendAddr;
 		const string what = string(t_null ? "null destination" : "destination") +
 		    (a_null ? ", null source" : ", source");
 		if (!m_.call(t, a, 0x5a5a5a5a5a5a5a5aull ^ t ^ a))
 			return fail(what, m_.why);
-		struct {
-			const char *cond;
-			long line;
-		} want[2];
-		size_t n = 0;
-		if (t_null)
-			want[n++] = {contract::kT, VESKNS_T_LINE};
-		if (a_null)
-			want[n++] = {contract::kAppend, VESKNS_APPEND_LINE};
+		const contract::ExpectedReports reports = contract::expected_reports(t_null, a_null);
+		const contract::Expected *want = reports.at;
+		const size_t n = reports.n;
 		if (m_.entries.size() != n)
 			return fail(what, "the handler was entered " + std::to_string(m_.entries.size()) +
 			    " times, want " + std::to_string(n));
 		for (size_t i = 0; i < n; i++) {
 			const Entry &e = m_.entries[i];
 			const string got[] = {m_.text(e.args[0]), m_.text(e.args[1]), m_.text(e.args[2]), m_.text(e.args[3])};
-			const string expect[] = {contract::kFormat, "", want[i].cond, VESKNS_STRCAT_FILE};
+			const string expect[] = {contract::kFormat, contract::kKindText, want[i].cond, contract::kFile};
 			const char *names[] = {"format", "kind text", "condition text", "file"};
 			for (int k = 0; k < 4; k++)
 				if (got[k] != expect[k])
@@ -146,17 +140,18 @@ public:
 	{
 		if (failures_ == 0)
 			printf("ok: %zu calls of the %s archive (%s), each access, result, register and "
-			       "report as required%s\n", calls_, c_.name, c_.core, kArm ? ", instruction counts exact" : "");
+			       "report as required%s\n", calls_, c_.name, c_.core, VESKNS_ARM ? ", instruction counts exact" : "");
 		else
 			printf("FAIL: %zu of %zu calls of the %s archive\n", failures_, calls_, c_.name);
 		figure("stack of the passing path", passing_stack_, VESKNS_STACK_PASSING);
 		figure("stack of a failing check, to the handler's entry", frame_, VESKNS_STACK_FAILING);
-		if (c_.kept_text != VESKNS_KEPT)
-			printf("FAIL: the manual says %s are kept; the %s convention keeps %s\n", VESKNS_KEPT, c_.name,
-			    c_.kept_text.c_str()), failures_++;
+		const string stated = joined(kKept), rules = joined(c_.kept);
+		if (stated != rules)
+			printf("FAIL: the manual says %s are kept; the %s convention keeps %s\n", stated.c_str(), c_.name,
+			    rules.c_str()), failures_++;
 		else if (failures_ == 0)
 			printf("ok: kept across every call, a handler's clobbering included: %s, as the manual states\n",
-			    VESKNS_KEPT);
+			    stated.c_str());
 		return failures_ == 0;
 	}
 
@@ -172,6 +167,14 @@ private:
 	{
 		return (x.write ? "a write of " : "a read of ") + std::to_string(x.size) + " byte(s) at " +
 		    m_.where(x.addr) + (by ? " by " + m_.where(x.pc) : "");
+	}
+	static string joined(std::vector<string> names)
+	{
+		std::sort(names.begin(), names.end());
+		string s;
+		for (const string &n : names)
+			s += (s.empty() ? "" : " ") + n;
+		return s;
 	}
 	static string hex(u64 v)
 	{
@@ -207,7 +210,9 @@ private:
 			return "did not return to the caller's return address";
 		if (m_.get(c_.result) != t)
 			return "the result is " + m_.where(m_.get(c_.result)) + ", not t";
-		for (const string &r : c_.kept) {
+		for (const string &r : kKept) {
+			if (!c_.regs.count(r))
+				return r + " is no register of the " + string(c_.name) + " convention";
 			u64 want = m_.before.at(r);
 			if (r == "rsp")
 				want += 8;  // the return popped
@@ -234,8 +239,8 @@ int main(int argc, char **argv)
 {
 	if (argc != 2)
 		die("usage: trace IMAGE");
-#ifdef VESKNS_RANK
-	const Convention c = arm_apcs(VESKNS_RANK);
+#if VESKNS_ARM
+	const Convention c = arm_apcs(VESKNS_TRACE_CORE, VESKNS_TRACE_CORE_NAME);
 	const Image img = load_image(argv[1], EM_ARM);
 #else
 	const Convention c = x86_64_sysv();

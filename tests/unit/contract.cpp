@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the veskns authors
 // SPDX-License-Identifier: MIT
 // The shared checks, and the handler that records every report it gets.
-// The build names the routine's file and the lines of its two checks.
 #include "contract.h"
 
 #include "veskns.h"
@@ -42,11 +41,11 @@ const char *check_report(const Report &r, const char *cond, int line)
 {
 	if (!same(r.fmt, kFormat))
 		return "a report's format differs";
-	if (!same(r.kind, ""))
+	if (!same(r.kind, kKindText))
 		return "a report's kind text is not empty";
 	if (!same(r.cond, cond))
 		return "a report's condition text differs";
-	if (!same(r.file, VESKNS_STRCAT_FILE))
+	if (!same(r.file, kFile))
 		return "a report's file differs";
 	if (r.line != line)
 		return "a report's line differs";
@@ -134,23 +133,14 @@ const char *check_repeated()
 
 const char *check_nulls(char *t, const char *append)
 {
-	struct {
-		const char *cond;
-		int line;
-	} want[2];
-	size_t n = 0;
-	if (t == nullptr)
-		want[n++] = {kT, VESKNS_T_LINE};
-	if (append == nullptr)
-		want[n++] = {kAppend, VESKNS_APPEND_LINE};
-
+	const ExpectedReports want = expected_reports(t == nullptr, append == nullptr);
 	report_count = 0;
 	if (veskns_strcat(t, append) != t)
 		return "the result is not t";
-	if (report_count != n)
+	if (report_count != want.n)
 		return "a report too many or too few";
-	for (size_t i = 0; i < n; i++)
-		if (const char *e = check_report(reports[i], want[i].cond, want[i].line))
+	for (size_t i = 0; i < want.n; i++)
+		if (const char *e = check_report(reports[i], want.at[i].cond, want.at[i].line))
 			return e;
 	return nullptr;
 }

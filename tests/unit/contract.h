@@ -7,6 +7,8 @@
 
 #include <stddef.h>
 
+#include "facts.h"
+
 namespace contract {
 
 constexpr unsigned char kCanary = 0xA5;
@@ -77,11 +79,31 @@ const char *check_every_byte(unsigned char *dst, unsigned char *src);
 // Calls on one destination build up one text.
 const char *check_repeated();
 
-// The report's texts, as the checks must pass them.
-constexpr char kFormat[] = "kernel %sassertion \"%s\" failed: file \"%s\", line %d ";
-static_assert(sizeof kFormat - 1 == 51);
-constexpr char kT[] = "t != ((void *)0)";
-constexpr char kAppend[] = "append != ((void *)0)";
+// The report's texts, as the checks must pass them, and the file and
+// lines of the routine's two checks: the build's facts.h.
+constexpr char kFormat[] = VESKNS_FORMAT, kKindText[] = VESKNS_KIND_TEXT;
+constexpr char kTCondition[] = VESKNS_T_CONDITION, kAppendCondition[] = VESKNS_APPEND_CONDITION;
+constexpr char kFile[] = VESKNS_STRCAT_FILE;
+
+// The reports a call must give, in order: one for each null pointer, the
+// destination's first, each with its check's condition text and line.
+struct Expected {
+	const char *cond;
+	int line;
+};
+struct ExpectedReports {
+	Expected at[2];
+	size_t n;
+};
+constexpr ExpectedReports expected_reports(bool t_null, bool append_null)
+{
+	ExpectedReports r{{{nullptr, 0}, {nullptr, 0}}, 0};
+	if (t_null)
+		r.at[r.n++] = {kTCondition, VESKNS_T_LINE};
+	if (append_null)
+		r.at[r.n++] = {kAppendCondition, VESKNS_APPEND_LINE};
+	return r;
+}
 
 // What a recording handler keeps of the reports it receives: on a hosted
 // machine, each thread its own, since the handler may run on several at once.

@@ -180,7 +180,7 @@ std::string recorded()
 std::string expected(const char *cond, int line)
 {
 	char text[512];
-	snprintf(text, sizeof text, contract::kFormat, "", cond, VESKNS_STRCAT_FILE, line);
+	snprintf(text, sizeof text, contract::kFormat, contract::kKindText, cond, contract::kFile, line);
 	return text;
 }
 
@@ -193,8 +193,8 @@ void expect_reports(char *t, const char *append, const std::vector<std::string> 
 		EXPECT_EQ(printed(contract::reports[i]), want[i]);
 }
 
-const std::string kTReport = expected(contract::kT, VESKNS_T_LINE);
-const std::string kAppendReport = expected(contract::kAppend, VESKNS_APPEND_LINE);
+const std::string kTReport = expected(contract::kTCondition, VESKNS_T_LINE);
+const std::string kAppendReport = expected(contract::kAppendCondition, VESKNS_APPEND_LINE);
 
 // With the empty kind, each report the routine hands over reads
 // "kernel assertion ..." and ends in its line and one blank.

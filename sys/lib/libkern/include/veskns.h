@@ -56,8 +56,8 @@ char *veskns_strcat(char *t, const char *append);
 
 /*
  * Supplied by the kernel: receives every failed assertion check as
- * (format, kind, condition, file, line), the format being
- * "kernel %sassertion \"%s\" failed: file \"%s\", line %d ".
+ * (format, kind, condition, file, line), the format and its values
+ * in that order as veskns_strcat(9) gives them.
  * It may return; the checked routine then goes on without harm.
  */
 /*@ assigns \nothing; */
