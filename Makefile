@@ -116,7 +116,8 @@ help:
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make clean    remove $(BUILD)/"
 	@echo
-	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: -march=armv4)"
+	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: the oldest level,"
+	@echo "           which cmake/facts.json names)"
 	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)  JOBS=$(JOBS)"
 	@echo "Missing Debian packages are installed when run as root; otherwise"
 	@echo "the apt-get line to run is printed."

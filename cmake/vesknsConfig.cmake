@@ -29,10 +29,11 @@ foreach(_veskns_machine IN LISTS _veskns_machines)
 endforeach()
 
 # The ARM archive is pre-EABI ARM code: every object it is linked with must
-# be -mabi=apcs-gnu -mfloat-abi=soft, in ARM state unless the archive
-# interworks, for its level or a later one. The target brings those flags
-# to the code that links it; a project whose own flags say otherwise would
-# fail only at link time, so it is told here.
+# share its caller's flags (the machine file's: its ABI and floating point,
+# and ARM state unless the archive interworks), for its level or a later
+# one. The target brings those flags to the code that links it; a project
+# whose own flags say otherwise would fail only at link time, so it is
+# told here.
 set(_veskns_bad)
 if(_veskns_kind STREQUAL arm)
   include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
@@ -44,20 +45,21 @@ if(_veskns_kind STREQUAL arm)
     separate_arguments(_veskns_list UNIX_COMMAND "${${_veskns_var}}")
     list(APPEND _veskns_flags ${_veskns_list})
     foreach(_veskns_flag IN LISTS _veskns_list)
-      if(_veskns_flag MATCHES "^-mabi=" AND NOT _veskns_flag STREQUAL "-mabi=apcs-gnu")
-        list(APPEND _veskns_bad "${_veskns_var} has ${_veskns_flag}: use -mabi=apcs-gnu")
-      elseif(_veskns_flag MATCHES "^-mfloat-abi=" AND NOT _veskns_flag STREQUAL "-mfloat-abi=soft")
-        list(APPEND _veskns_bad "${_veskns_var} has ${_veskns_flag}: use -mfloat-abi=soft")
-      elseif(_veskns_flag STREQUAL "-mthumb" AND NOT _veskns_interwork)
-        list(APPEND _veskns_bad "${_veskns_var} has -mthumb: use -marm (this archive does not interwork)")
-      endif()
+      foreach(_veskns_ours IN LISTS _veskns_caller_flags)
+        string(REGEX MATCH "^-m(abi|float-abi)=" _veskns_option "${_veskns_ours}")
+        if(_veskns_option AND _veskns_flag MATCHES "^${_veskns_option}" AND NOT _veskns_flag STREQUAL _veskns_ours)
+          list(APPEND _veskns_bad "${_veskns_var} has ${_veskns_flag}: use ${_veskns_ours}")
+        elseif(_veskns_ours STREQUAL "-marm" AND _veskns_flag STREQUAL "-mthumb")
+          list(APPEND _veskns_bad "${_veskns_var} has -mthumb: use -marm (this archive does not interwork)")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
   # The level, where the project's flags name one; a level set on its own
   # targets is its own affair.
   set(_veskns_level 100)
   if(_veskns_flags MATCHES "(^|;)-m(arch|cpu)=")
-    veskns_arm_rank(_veskns_level "${_veskns_cc}" ${_veskns_flags} -mabi=apcs-gnu -mfloat-abi=soft)
+    veskns_arm_rank(_veskns_level "${_veskns_cc}" ${_veskns_flags} ${_veskns_caller_flags})
   endif()
   if(_veskns_level LESS _veskns_rank)
     veskns_arm_level(_veskns_theirs ${_veskns_level})
@@ -95,12 +97,13 @@ endif()
 # compiles code must have them from its own options, its flags or what it
 # links; the project is told which lack them, and the one line to add.
 function(_veskns_has_flags var target depth)
+  get_property(abi GLOBAL PROPERTY _veskns_abi)
   get_target_property(opts ${target} INTERFACE_COMPILE_OPTIONS)
   if(depth EQUAL 0)
     get_target_property(opts ${target} COMPILE_OPTIONS)
   endif()
   set(found OFF)
-  if(opts MATCHES "-mabi=apcs-gnu" OR target STREQUAL "veskns::veskns")
+  if(opts MATCHES "${abi}" OR target STREQUAL "veskns::veskns")
     set(found ON)
   elseif(depth LESS 8)
     get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
@@ -125,6 +128,7 @@ function(_veskns_check_targets)
   set(dirs "${CMAKE_SOURCE_DIR}")
   set(lacking)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  get_property(abi GLOBAL PROPERTY _veskns_abi)
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
@@ -143,7 +147,7 @@ function(_veskns_check_targets)
       foreach(lang C CXX ASM)
         if(NOT CMAKE_${lang}_COMPILER_LOADED
             OR "${CMAKE_${lang}_COMPILER_ARG1} ${CMAKE_${lang}_FLAGS} ${CMAKE_${lang}_FLAGS_${config}}"
-               MATCHES "-mabi=apcs-gnu")
+               MATCHES "${abi}")
           continue()
         endif()
         foreach(source IN LISTS sources)
@@ -171,5 +175,9 @@ endfunction()
 get_property(_veskns_deferred GLOBAL PROPERTY _veskns_caller_flags SET)
 if(_veskns_kind STREQUAL arm AND NOT _veskns_bad AND NOT _veskns_deferred)
   set_property(GLOBAL PROPERTY _veskns_caller_flags ${_veskns_caller_flags})
+  # The flag that tells a target compiled for the archive: its ABI.
+  set(_veskns_abi ${_veskns_caller_flags})
+  list(FILTER _veskns_abi INCLUDE REGEX "^-mabi=")
+  set_property(GLOBAL PROPERTY _veskns_abi ${_veskns_abi})
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _veskns_check_targets)
 endif()

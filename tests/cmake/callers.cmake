@@ -1,16 +1,18 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # Callers of the installed tree, each way of building one its own test:
-# this build installed alone into a scratch prefix (the fixture), then
-# callers that know only that prefix, and the projects it must refuse,
-# each refusal matched on the message it prints.
+# both trees installed into a scratch prefix by the README's command (the
+# fixture), then callers that know only that prefix, and the projects it
+# must refuse, each refusal matched on the message it prints; those that
+# must find no archive of the other machine see this tree installed alone.
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 set(prefix ${stage}/usr)
+set(alone ${CMAKE_CURRENT_BINARY_DIR}/stage-alone/usr)
 set(callers ${CMAKE_CURRENT_BINARY_DIR}/callers)
 set(caller ${tests_lib}/caller.sh)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
 add_test(NAME ${VESKNS_KIND}.install COMMAND ${tests_lib}/install.sh
-  ${PROJECT_BINARY_DIR} ${stage} ${VESKNS_MACHINE} ${VESKNS_KIND})
+  ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${stage} ${CMAKE_CURRENT_BINARY_DIR}/stage-alone ${VESKNS_MACHINE} ${VESKNS_KIND})
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES FIXTURES_SETUP ${VESKNS_KIND}-installed)
 add_test(NAME ${VESKNS_KIND}.header COMMAND ${tests_lib}/check-header.sh ${prefix}/include)
 set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}")
@@ -47,7 +49,7 @@ if(NOT VESKNS_ARM)
     "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/pkg-config/consumer \
 $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflags --libs veskns)")
   set(not_found "no veskns archive installed for")
-  refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${prefix}
+  refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${alone}
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-build.toolchain.cmake)
   refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" LABELS docs --message "  ${not_found}"
     --shown "not found message" -- cmake --fresh -S ${host} -B ${callers}/aarch64 -DCMAKE_PREFIX_PATH=${prefix}
@@ -154,6 +156,6 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       -- cmake --fresh -S ${kernel} -B ${callers}/thumb ${plain_options} -DCMAKE_C_FLAGS=-mthumb)
   endif()
   refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
-    -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${prefix})
+    -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${alone})
 endif()
 set_tests_properties(${installed_tests} PROPERTIES FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

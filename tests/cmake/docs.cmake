@@ -75,7 +75,7 @@ veskns_fact(interwork_flags caller_flags interwork)
 list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
 list(JOIN arm_flags " " arm_flags)
 list(JOIN interwork_flags " " interwork_flags)
-add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR}
+add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:veskns>
   ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/figures.9 ${CMAKE_CURRENT_BINARY_DIR}/boards.md
   "${format}" "${kind_text}" "${t_text}" "${append_text}" ${strcat_file} "${caller_flags}" "${arm_flags}" "${interwork_flags}" ${cost})
 set_tests_properties(docs PROPERTIES LABELS docs ENVIRONMENT "${tools_env}")

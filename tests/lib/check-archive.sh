@@ -10,8 +10,8 @@
 #   FILE: the routine's source, relative to the tree, whose lines FIRST to
 #   LAST hold its definition; CODE, RODATA: the bytes of each the manual
 #   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE and on ARM the
-#   level asked for from ARM_FLAGS (ARMv4 when it names none): the test
-#   sets them to the build's own.
+#   level asked for from ARM_FLAGS, ARM_DEFAULT_LEVEL when it names none:
+#   the test sets them to the build's own and the facts' default.
 . "$(dirname "$0")/lib.sh"
 arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
@@ -36,7 +36,7 @@ if [ "$arch" = arm ]; then
 	# The level asked for, as the compiler marks an object of those flags
 	# alone, not the level the build went on to use.
 	asked=${ARM_FLAGS:-}
-	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="-march=armv4 $asked"
+	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="$ARM_DEFAULT_LEVEL $asked"
 	# shellcheck disable=SC2086
 	"$CC" $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
 	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }

@@ -8,13 +8,13 @@
 # quotes the report's texts and both sets of caller's flags, and the
 # README's Makefile lines give this build's; the benchmark tables' ARM
 # counts are the stated cost.
-# usage: check-docs.sh SOURCE_DIR FIGURES MAN_FIGURES BOARDS FORMAT KIND T APPEND FILE
-#                      CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
+# usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS FORMAT KIND T APPEND
+#                      FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
 #   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
 #   name. The C compiler from CC, which the test sets to the build's.
 . "$(dirname "$0")/lib.sh"
-src=$1 figures=$2 man_figures=$3 boards=$4 format=$5 kind=$6 t=$7 append=$8 file=$9
-flags=${10} arm_flags=${11} interwork_flags=${12} fixed=${13} scan=${14} copy=${15}
+src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 format=$6 kind=$7 t=$8 append=$9 file=${10}
+flags=${11} arm_flags=${12} interwork_flags=${13} fixed=${14} scan=${15} copy=${16}
 readme=$src/README.md
 manual=$src/man/veskns_strcat.9
 
@@ -23,6 +23,21 @@ shown "$manual" figures "$man_figures"
 shown "$src/tests/README.md" boards "$boards"
 fenced "$src/tests/caller-kernel/handler.cpp" >"$tmp/handler"
 shown "$readme" handler "$tmp/handler"
+
+# The manual's way to find an EABI object among a kernel's, run as it
+# stands on one (Debian's default) and on the archive.
+mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
+	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o" || fail "no EABI object to show"
+{
+	echo '.Bd -literal -offset indent'
+	for object in kernel.o "${archive##*/}"; do
+		command="readelf -h $object | grep Flags"
+		echo "\$ $command"
+		(cd "$tmp/recipe" && bash -c "$command")
+	done
+	echo '.Ed'
+} >"$tmp/recipe.9"
+shown "$manual" recipe "$tmp/recipe.9"
 
 mandoc -Tascii -O width=1000 "$manual" | sed 's/.\x08//g' >"$tmp/man"
 sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$tmp/man" | grep -E '^ +[a-z]' | grep -v '^ *Supplied' |

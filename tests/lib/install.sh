@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# Installs one build alone into STAGE, with the prefix /usr, for the caller
-# tests: the files it holds, and the archive as built.
-# usage: install.sh BUILD_DIR STAGE MACHINE host|arm
+# The install fixture: the README's command, make install PREFIX=/usr
+# DESTDIR=STAGE, with make's build folder BUILD (this tree's parent); STAGE
+# must then hold this tree's files and its archive as built. ALONE gets
+# this tree installed by itself, for the callers that must find no archive
+# of the other machine.
+# usage: install.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm
 . "$(dirname "$0")/lib.sh"
-build=$1 stage=$2 machine=$3 kind=$4
-rm -rf "$stage"
-DESTDIR=$stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||
-	{ cat "$tmp/install.log"; exit 1; }
-(cd "$stage" && find . -type f -o -type l | sort) >"$tmp/files"
+src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6
+rm -rf "$stage" "$alone"
+make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" >"$tmp/install.log" 2>&1 ||
+	{ fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
+DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
+	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
 {
 	printf '%s\n' ./usr/include/veskns.h ./usr/lib/"$machine"/libveskns.a ./usr/lib/"$machine"/pkgconfig/veskns.pc \
 		./usr/share/man/man9/veskns_strcat.9
@@ -18,8 +22,12 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 |
 	done
 	[ "$kind" = arm ] && echo ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake
 } | sort >"$tmp/want"
-diff "$tmp/want" "$tmp/files" >"$tmp/diff" && pass "installed: the header, archive, package files and manual" ||
-	fail "installed files differ from the expected list:"$'\n'"$(cat "$tmp/diff")"
-cmp -s "$build/libveskns.a" "$stage/usr/lib/$machine/libveskns.a" &&
-	pass "the installed archive is the built one" || fail "the installed archive differs from its build"
+(cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
+diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||
+	fail "this tree installs other files than the expected list:"$'\n'"$(cat "$tmp/diff")"
+(cd "$stage" && find . -type f -o -type l | sort) >"$tmp/files"
+missing=$(comm -23 "$tmp/want" "$tmp/files")
+[ -z "$missing" ] && pass "make install installs them" || fail "make install leaves out:"$'\n'"$missing"
+cmp -s "$tree/libveskns.a" "$stage/usr/lib/$machine/libveskns.a" &&
+	pass "the archive make install installs is the built one" || fail "the installed archive differs from its build"
 exit $status
