@@ -18,16 +18,12 @@ add_test(NAME ${VESKNS_KIND}.header COMMAND ${tests_lib}/check-header.sh ${prefi
 set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}")
 set(installed_tests ${VESKNS_KIND}.header)
 
-# caller_test(WAY [LABELS docs] ARGS...): caller.sh ARGS... as the test
-# KIND.caller.WAY, in a folder of its own.
+# caller_test(WAY ARGS...): caller.sh ARGS... as the test KIND.caller.WAY,
+# in a folder of its own.
 function(caller_test way)
-  cmake_parse_arguments(PARSE_ARGV 1 opt "" "LABELS" "")
   set(name ${VESKNS_KIND}.caller.${way})
-  add_test(NAME ${name} COMMAND ${caller} --clean ${callers}/${way} ${opt_UNPARSED_ARGUMENTS})
+  add_test(NAME ${name} COMMAND ${caller} --clean ${callers}/${way} ${ARGN})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${tools_env};README=${readme}")
-  if(opt_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS ${opt_LABELS})
-  endif()
   set(installed_tests ${installed_tests} ${name} PARENT_SCOPE)
 endfunction()
 # refused(WAY REGEX [caller.sh options] -- CMAKE ARGS...): a configure step
@@ -43,7 +39,7 @@ set(generator --build-generator ${CMAKE_GENERATOR} --build-noclean)
 
 if(NOT VESKNS_ARM)
   set(host ${CMAKE_CURRENT_SOURCE_DIR}/caller-host)
-  caller_test(cmake LABELS docs --run ${callers}/cmake/consumer --reports ${manual}
+  caller_test(cmake --run ${callers}/cmake/consumer --reports ${manual}
     -- ${build_and_test} ${host} ${callers}/cmake ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
   caller_test(pkg-config --run ${callers}/pkg-config/consumer -- sh -c
     "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/pkg-config/consumer \
@@ -51,7 +47,7 @@ $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflag
   set(not_found "no veskns archive installed for")
   refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${alone}
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-build.toolchain.cmake)
-  refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" LABELS docs --message "  ${not_found}"
+  refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" --message "  ${not_found}"
     --shown "not found message" -- cmake --fresh -S ${host} -B ${callers}/aarch64 -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64)
   refused(4-byte-pointers "${not_found} ${CMAKE_SYSTEM_PROCESSOR} \\(4-byte pointers\\)"
@@ -99,7 +95,7 @@ else()
     set(installed_tests ${installed_tests} PARENT_SCOPE)
   endfunction()
   set(make_args)
-  kernel_make(make ${own_board} ${own_ram} "${own_arch}" LABELS docs --block "make lines" --block "make by hand")
+  kernel_make(make ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   kernel_make(make-pkg-config ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
   set(make_args LINK_WITH_LD=1)
   kernel_make(make-ld ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
@@ -147,7 +143,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   set(shown)
   if(VESKNS_SHIPPED)  # the README shows the shipped build's message
-    set(shown LABELS docs --message "  ${cannot}" --shown "configure message")
+    set(shown --message "  ${cannot}" --shown "configure message")
   endif()
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}
     -- cmake --fresh -S ${kernel} -B ${callers}/eabi ${plain_options} -DCMAKE_C_FLAGS=-mabi=aapcs-linux)

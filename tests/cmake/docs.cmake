@@ -70,6 +70,16 @@ foreach(i RANGE ${board_last})
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
 
+set(writers_table "| test | writes |\n|---|---|\n")
+foreach(writer IN LISTS writers)
+  string(REPLACE "|" ";" fields "${writer}")
+  list(POP_FRONT fields test)
+  list(TRANSFORM fields REPLACE "^([^:]*):(.*)$" "`\\1` \\2")
+  list(JOIN fields ", " fields)
+  string(APPEND writers_table "| `${test}` | ${fields} |\n")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/writers.md "${writers_table}")
+
 veskns_fact(arm_flags caller_flags arm)
 veskns_fact(interwork_flags caller_flags interwork)
 list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
@@ -77,5 +87,6 @@ list(JOIN arm_flags " " arm_flags)
 list(JOIN interwork_flags " " interwork_flags)
 add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:veskns>
   ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/figures.9 ${CMAKE_CURRENT_BINARY_DIR}/boards.md
+  ${CMAKE_CURRENT_BINARY_DIR}/writers.md
   "${format}" "${kind_text}" "${t_text}" "${append_text}" ${strcat_file} "${caller_flags}" "${arm_flags}" "${interwork_flags}" ${cost})
-set_tests_properties(docs PROPERTIES LABELS docs ENVIRONMENT "${tools_env}")
+set_tests_properties(docs PROPERTIES ENVIRONMENT "${tools_env}")

@@ -8,19 +8,20 @@
 # quotes the report's texts and both sets of caller's flags, and the
 # README's Makefile lines give this build's; the benchmark tables' ARM
 # counts are the stated cost.
-# usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS FORMAT KIND T APPEND
-#                      FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
+# usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
+#                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
 #   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
 #   name. The C compiler from CC, which the test sets to the build's.
 . "$(dirname "$0")/lib.sh"
-src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 format=$6 kind=$7 t=$8 append=$9 file=${10}
-flags=${11} arm_flags=${12} interwork_flags=${13} fixed=${14} scan=${15} copy=${16}
+src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 writers=$6 format=$7 kind=$8 t=$9 append=${10}
+file=${11} flags=${12} arm_flags=${13} interwork_flags=${14} fixed=${15} scan=${16} copy=${17}
 readme=$src/README.md
 manual=$src/man/veskns_strcat.9
 
 shown "$readme" figures "$figures"
 shown "$manual" figures "$man_figures"
 shown "$src/tests/README.md" boards "$boards"
+shown "$src/tests/README.md" writers "$writers"
 fenced "$src/tests/caller-kernel/handler.cpp" >"$tmp/handler"
 shown "$readme" handler "$tmp/handler"
 

@@ -69,19 +69,32 @@ write_block() {
 		$0 == "<!-- " name " -->" || $0 == ".\\\" " name { on = 1 }' "$1" >"$1.new" && mv "$1.new" "$1"
 }
 
-# shown DOC NAME FILE: the block NAME of DOC shows FILE's lines. With
-# VESKNS_DOCS=write (make docs) it is written so; otherwise a difference
-# fails, naming make docs.
+# listed LIST FILE NAME: LIST, entries FILE:NAME joined by "|" (FILE from
+# the top of the tree), has the block NAME of FILE.
+listed() {
+	local entry entries
+	IFS='|' read -ra entries <<<"$1"
+	for entry in "${entries[@]}"; do [ "$entry" = "$2:$3" ] && return 0; done
+	return 1
+}
+
+# shown DOC NAME FILE: the block NAME of DOC shows FILE's lines. The block
+# must be one that a test writes in make docs (VESKNS_WRITTEN, which the
+# test sets); with VESKNS_DOCS=write, a test that writes it (VESKNS_WRITES)
+# writes it so; otherwise a difference fails, naming make docs.
 shown() {
-	local doc=$1 name=$2 file=$3
+	local doc=$1 name=$2 file=$3 rel
+	rel=$(realpath --relative-to="$(dirname "${BASH_SOURCE[0]}")/../.." "$doc")
 	if ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
-		fail "${doc##*/} has no block '$name' to show it in"
+		fail "$rel has no block '$name' to show it in"
+	elif ! listed "${VESKNS_WRITTEN:-}" "$rel" "$name"; then
+		fail "$rel's block '$name' is written by no test of make docs (the writers in tests/CMakeLists.txt)"
 	elif block "$doc" "$name" | cmp -s - "$file"; then
-		pass "${doc##*/} shows $name as it is"
-	elif [ "${VESKNS_DOCS:-}" = write ]; then
-		write_block "$doc" "$name" "$file" && pass "${doc##*/}: $name written"
+		pass "$rel shows $name as it is"
+	elif [ "${VESKNS_DOCS:-}" = write ] && listed "${VESKNS_WRITES:-}" "$rel" "$name"; then
+		write_block "$doc" "$name" "$file" && pass "$rel: $name written"
 	else
-		fail "${doc##*/}'s $name is not what the code shows now; make docs writes it:"$'\n'"$(block "$doc" "$name" | diff - "$file")"
+		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(block "$doc" "$name" | diff - "$file")"
 	fi
 }
 
