@@ -10,7 +10,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
 host_bench=$1 count=$2 image=$3
-read -r FIXED SCAN COPY < <("$count" --stated) || { echo "no stated cost from $count"; exit 1; }
+read -r FIXED SCAN COPY < <("$count" --stated) || { fail "no stated cost from $count"; exit 1; }
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell
 # on the machine does not hit all runs of one case; nanoseconds per call.
@@ -72,17 +72,15 @@ awk -v lens="$lens" '
 		exit miss ? 1 : 0
 	}
 	function verdict(what, got, limit, look) {
-		printf "%s: %s %g (target <= %g)\n", got <= limit ? "met" : "MISSED", what, got, limit
+		printf "%s: %s %g (target <= %g)\n", got <= limit ? "ok" : "FAIL", what, got, limit
 		if (got > limit)
 			printf "  look at %s\n", look
 		return got > limit
 	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY table="$tmp/table" rows="$tmp/rows" \
-	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" || status=$?
+	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" ||
+	fail "targets missed: bench/README.md, README.md and bench/strcat.svg are left as they were"
 cat "$tmp/out"
-if [ "${status:-0}" != 0 ]; then
-	echo "targets missed: bench/README.md, README.md and bench/strcat.svg are left as they were"
-	exit "$status"
-fi
+[ $status = 0 ] || exit $status
 
 { echo; echo '```'; sed -n '/^ARM instructions per call/,$p' "$tmp/out"; echo '```'; } >>"$tmp/table"
 write_block "$here/README.md" "bench table" "$tmp/table"

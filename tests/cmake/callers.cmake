@@ -29,9 +29,7 @@ endfunction()
 # refused(WAY REGEX [caller.sh options] -- CMAKE ARGS...): a configure step
 # the package must stop, with a message that matches REGEX.
 function(refused way regex)
-  caller_test(${way} --refused ${ARGN})
-  set_tests_properties(${VESKNS_KIND}.caller.${way} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${regex}" FAIL_REGULAR_EXPRESSION "(^|\n)FAIL: ")
+  caller_test(${way} --refused "${regex}" ${ARGN})
   set(installed_tests ${installed_tests} PARENT_SCOPE)
 endfunction()
 set(build_and_test ctest --build-and-test)

@@ -12,7 +12,8 @@
 #   --run PROGRAM    the caller the build makes, run here
 #   --board BOARD    ... or booted on BOARD
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
-#   --refused        the build must fail: it prints what the build said
+#   --refused REGEX  the build must fail, saying what REGEX matches (an
+#                    extended regex over the whole output, lines and all)
 #   --message TEXT   ... and the message shown is the lines from the one
 #                    that begins with TEXT
 #   --shown NAME     the README block that shows what it printed (default
@@ -23,8 +24,8 @@
 . "$(dirname "$0")/lib.sh"
 readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output'
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
-	[ "$1" = --refused ] && { refused=1; shift; continue; }
 	case $1 in
+	--refused) refused=$2 ;;
 	--clean) rm -rf "$2" && mkdir -p "$2" ;;
 	--lines) lines=$2 ;;
 	--block) blocks+=("$2") ;;
@@ -48,7 +49,9 @@ fi
 rc=$?
 if [ -n "$refused" ]; then
 	cat "$tmp/build.log"
-	[ $rc != 0 ] || fail "the build was not refused"
+	if [ $rc = 0 ]; then fail "the build was not refused"
+	elif grep -zqE -- "$refused" "$tmp/build.log"; then pass "refused, saying: $refused"
+	else fail "refused, but without saying: $refused"; fi
 	[ -n "$message" ] || exit $status
 	# CMake's message, as it prints it: from TEXT on, while its lines are
 	# indented or blank.

@@ -16,7 +16,7 @@
 arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
 
-[ -s "$archive" ] || { echo "FAIL: no archive at $archive"; exit 1; }
+[ -s "$archive" ] || { fail "no archive at $archive"; exit 1; }
 read -r start size < <("$NM" -S --defined-only "$archive" | awk '$4 == "veskns_strcat" {print $1, $2}')
 
 if [ "$arch" = arm ]; then
@@ -24,7 +24,7 @@ if [ "$arch" = arm ]; then
 	for want in 'Class: *ELF32' 'Data: .*little endian' 'Machine: *ARM'; do
 		grep -Eq "$want" <<<"$hdr" || fail "ELF header lacks '$want'"
 	done
-	pre_eabi "$archive" || status=1
+	pre_eabi "$archive"
 	[ $status = 0 ] && pass "ELF32 little-endian ARM, EABI version 0, software FP"
 
 	syms=$("$READELF" -sW "$archive")
@@ -115,7 +115,7 @@ fi
 # Debug information: a line table that maps the routine to its source
 # line by line, relative to the top of the tree, naming no build folder.
 mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
-[ -s "${obj:-}" ] || { echo "FAIL: no object in $archive"; exit 1; }
+[ -s "${obj:-}" ] || { fail "no object in $archive"; exit 1; }
 where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}")
 if [[ $where =~ ^$file:([0-9]+)$ ]] && (( BASH_REMATCH[1] > first && BASH_REMATCH[1] <= last )); then
 	pass "addr2line maps veskns_strcat to $where"

@@ -29,10 +29,10 @@ pre_eabi() {
 	local flags n=0 bad=0
 	while read -r flags; do
 		n=$((n + 1))
-		(( (flags >> 24) == 0 )) || { echo "FAIL: $1: EABI version $((flags >> 24)), want 0"; bad=1; }
-		(( flags & 0x200 )) || { echo "FAIL: $1: e_flags $flags lack the software-FP bit"; bad=1; }
+		(( (flags >> 24) == 0 )) || { fail "$1: EABI version $((flags >> 24)), want 0"; bad=1; }
+		(( flags & 0x200 )) || { fail "$1: e_flags $flags lack the software-FP bit"; bad=1; }
 	done < <("${READELF:-readelf}" -h "$1" | awk '/Flags:/ {print $2}' | tr -d ,)
-	(( n > 0 )) || { echo "FAIL: $1: no ELF header"; return 1; }
+	(( n > 0 )) || { fail "$1: no ELF header"; return 1; }
 	return $bad
 }
 
