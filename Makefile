@@ -79,15 +79,16 @@ check-fresh:
 # anew: the tests that hold them, in writing mode, then the benchmark.
 docs: configure-tests
 	@$(call each,VESKNS_DOCS=write ctest --test-dir $$TREE -L docs --output-on-failure)
-	$(MAKE) bench
+	@$(BENCH)
 
 prove:
 	@$(NEED) prove
 	tests/lib/prove.sh $(CURDIR)
 
+# The benchmark, on the programs each tree names in its bench.env.
+BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 bench: configure-tests
-	@$(NEED) bench
-	bench/run.sh $(BUILD)/host/bench/strcat_bench $(BUILD)/arm/tests/trace/count $(BUILD)/arm/tests/trace-image.elf
+	@$(BENCH)
 
 # Copies what make built; it builds and installs from Debian nothing.
 install:

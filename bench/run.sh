@@ -4,12 +4,18 @@
 # Runs both measurements, prints one table and draws it, checks the targets,
 # and writes the run into bench/README.md (the whole table), README.md (a
 # few rows) and bench/strcat.svg.
-# usage: run.sh HOST_BENCH COUNT IMAGE
-# (COUNT IMAGE D S: the instructions and stack accesses of one passing call
-# of the linked ARM routine; COUNT --stated: the cost the manual states)
+# usage: run.sh HOST_TREE ARM_TREE
+# Each tree names its programs in bench.env: the host tree its benchmark
+# (host_bench), the ARM tree the counter and the linked image (count,
+# image; count IMAGE D S prints the instructions and stack accesses of one
+# passing call, count --stated the stated cost).
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
-host_bench=$1 count=$2 image=$3
+host_bench= count= image=
+for tree in "$1" "$2"; do
+	# shellcheck disable=SC1091
+	. "$tree/bench.env" || { fail "$tree names no benchmark programs: build it with its tests first"; exit 1; }
+done
 read -r FIXED SCAN COPY < <("$count" --stated) || { fail "no stated cost from $count"; exit 1; }
 
 # Host: the fastest of seven repetitions, interleaved so that a busy spell
