@@ -5,6 +5,9 @@
 # The build, the package, the boards and the trace all order levels so.
 # veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
 # in ARM state. veskns_arm_level(VAR RANK): the level's name.
+# veskns_arm_compiler(VAR COMPILER): ON when COMPILER makes 32-bit ARM
+# code, whatever the toolchain names as its processor: the build and the
+# package tell ARM from the host so.
 function(veskns_arm_rank var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
@@ -16,6 +19,15 @@ function(veskns_arm_rank var compiler)
     endif()
   endif()
   set(${var} ${rank} PARENT_SCOPE)
+endfunction()
+
+function(veskns_arm_compiler var compiler)
+  execute_process(COMMAND "${compiler}" -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
+  if(macros MATCHES "#define __arm__ 1")
+    set(${var} ON PARENT_SCOPE)
+  else()
+    set(${var} OFF PARENT_SCOPE)
+  endif()
 endfunction()
 
 function(veskns_arm_level var rank)

@@ -45,7 +45,9 @@ if [ -n "$lines" ]; then
 	[ -s "$lines" ] || { fail "the README has no Makefile lines in ${blocks[*]}"; exit 1; }
 fi
 
-"$@" >"$tmp/build.log" 2>&1
+# The build's own compilers are the caller's: its Makefile's, its
+# toolchain file's, or what CMake finds.
+(unset CC CXX; "$@") >"$tmp/build.log" 2>&1
 rc=$?
 if [ -n "$refused" ]; then
 	cat "$tmp/build.log"

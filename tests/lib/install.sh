@@ -17,7 +17,8 @@ DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 {
 	printf '%s\n' ./usr/include/veskns.h ./usr/lib/"$machine"/libveskns.a ./usr/lib/"$machine"/pkgconfig/veskns.pc \
 		./usr/share/man/man9/veskns_strcat.9
-	for f in veskns-$kind-machine veskns-$kind-noconfig veskns-$kind vesknsArmRank vesknsConfig vesknsConfigVersion; do
+	for f in veskns-$kind-machine veskns-$kind-noconfig veskns-$kind vesknsArmRank vesknsCheck vesknsConfig \
+		vesknsConfigVersion; do
 		echo "./usr/lib/cmake/veskns/$f.cmake"
 	done
 	[ "$kind" = arm ] && echo ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake
