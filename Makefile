@@ -39,8 +39,8 @@ configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
 	printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >$(BUILD)/CACHEDIR.TAG && \
 	cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)" >/dev/null
-NO_TESTS  = $$(grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
-	echo -DBUILD_TESTING=OFF -DVESKNS_BENCH=OFF)
+NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
+	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
