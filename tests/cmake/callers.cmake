@@ -135,8 +135,56 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   caller_test(cmake-plain-one-target --run ${callers}/cmake-plain-one-target/kernel --board ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain-one-target ${generator}
     --build-options ${plain_options} -DONE_TARGET=ON)
-  refused(cmake-plain-drivers "drivers \\(C\\) would be compiled without the flags.*add_compile_options"
+  set(lacks "would be compiled without the flags.*add_compile_options.*VESKNS_CHECK_TARGETS=OFF turns this check off")
+  refused(cmake-plain-drivers "drivers \\(C\\) ${lacks}"
     -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-drivers ${plain_options})
+  caller_test(cmake-plain-check-off --configured
+    -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-check-off ${plain_options} -DVESKNS_CHECK_TARGETS=OFF)
+
+  # A kernel that holds the library's own files in its tree, a project
+  # that does include(CTest): the library through add_subdirectory or
+  # FetchContent, with a plain toolchain that names the processor or not;
+  # beside a boot loader for the EABI; refused where a library the kernel
+  # links lacks the flags, unless the check is off; the library as an
+  # external project with the kernel's toolchain. WAY|TOOLCHAIN|OPTIONS...
+  set(vendor ${CMAKE_CURRENT_SOURCE_DIR}/caller-vendor)
+  set(plain_arm ${CMAKE_CURRENT_BINARY_DIR}/plain-arm.cmake)
+  file(CONFIGURE OUTPUT ${plain_arm} CONTENT "include(${plain})\nset(CMAKE_SYSTEM_PROCESSOR arm)\n")
+  set(vendored
+    "subdirectory|${plain_arm}|-DEVERY_TARGET=ON"
+    "subdirectory-no-processor|${plain}|-DEVERY_TARGET=ON"
+    "fetch|${plain_arm}|-DHOW=fetch|-DONE_TARGET=ON"
+    "fetch-no-processor|${plain}|-DHOW=fetch|-DONE_TARGET=ON"
+    "loader|${plain}|-DLOADER=ON|-DEVERY_TARGET=ON"
+    "lacking-asm|${plain}|-DLACKING=asm|-DONE_TARGET=ON"
+    "lacking-object|${plain}|-DLACKING=object|-DONE_TARGET=ON"
+    "lacking-subdir|${plain}|-DLACKING=subdir|-DONE_TARGET=ON"
+    "check-off|${plain}|-DLACKING=asm|-DONE_TARGET=ON|-DVESKNS_CHECK_TARGETS=OFF")
+  foreach(shape IN LISTS vendored)
+    string(REPLACE "|" ";" shape "${shape}")
+    list(POP_FRONT shape way toolchain)
+    set(dir ${callers}/vendor-${way})
+    set(options -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel}
+      ${kernel_options} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${shape})
+    if(way MATCHES "^lacking-(.*)$")
+      set(lacking "lacking \\(C\\)")
+      if(CMAKE_MATCH_1 STREQUAL asm)
+        set(lacking "lacking \\(ASM\\)")
+      endif()
+      refused(vendor-${way} "${lacking} ${lacks}" --vendor ${dir}/veskns
+        -- cmake --fresh -S ${vendor} -B ${dir}/build ${options})
+    elseif(way STREQUAL check-off)
+      caller_test(vendor-${way} --vendor ${dir}/veskns --configured
+        -- cmake --fresh -S ${vendor} -B ${dir}/build ${options})
+    else()
+      caller_test(vendor-${way} --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel --board ${own_board}
+        -- ${build_and_test} ${vendor} ${dir}/build ${generator} --build-options ${options})
+    endif()
+  endforeach()
+  set(dir ${callers}/vendor-external)
+  caller_test(vendor-external --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel --board ${own_board}
+    -- ${build_and_test} ${vendor}/external ${dir}/build ${generator} --build-options
+    -DCMAKE_TOOLCHAIN_FILE=${plain} -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel} ${kernel_options})
   # Flags that cannot link with the archive are named at configure time.
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   set(shown)

@@ -7,11 +7,14 @@
 # configure step prints its message instead, for the test to match.
 # usage: caller.sh [OPTION...] -- BUILD COMMAND...
 #   --clean DIR      DIR starts empty
+#   --vendor DIR     DIR gets the library's own files, as a kernel that
+#                    holds the library in its tree has them
 #   --lines FILE     where --block puts the README's Makefile lines
 #   --block NAME     the README block of Makefile lines to add to FILE
 #   --run PROGRAM    the caller the build makes, run here
 #   --board BOARD    ... or booted on BOARD
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
+#   --configured     the build must pass; nothing is run
 #   --refused REGEX  the build must fail, saying what REGEX matches (an
 #                    extended regex over the whole output, lines and all)
 #   --message TEXT   ... and the message shown is the lines from the one
@@ -22,9 +25,11 @@
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
-readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output'
+readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output' configured=
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
+	[ "$1" = --configured ] && { configured=1; shift; continue; }
 	case $1 in
+	--vendor) copy_tree "$(dirname "${BASH_SOURCE[0]}")/../.." "$2" || exit 1 ;;
 	--refused) refused=$2 ;;
 	--clean) rm -rf "$2" && mkdir -p "$2" ;;
 	--lines) lines=$2 ;;
@@ -70,6 +75,7 @@ if [ $rc != 0 ] || grep -iE 'warning:' "$tmp/build.log" | grep -qvE '^g?make(\[[
 	exit 1
 fi
 pass "built: $*"
+[ -z "$configured" ] || exit $status
 
 if [ -n "$board" ]; then
 	boot "$board" "$run"
