@@ -58,9 +58,12 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.9 "\
 .It stack, failing check Ta ${arm_stack_failing} bytes Ta ${host_stack_failing} bytes
 .It code Ta ${code} bytes Ta \\(em
 .It read-only data Ta ${rodata} bytes Ta \\(em
-.It instructions, passing call Ta ${fixed} + ${scan} per byte scanned + ${copy} per byte copied Ta \\(em
 .It registers kept Ta ${arm_regs} Ta ${host_regs}
 .El
+.Pp
+A passing call of the ARM routine runs
+.Sy ${fixed} + ${scan} per byte scanned + ${copy} per byte copied
+instructions.
 ")
 
 set(board_table "| board | level | core | RAM at |\n|---|---|---|---|\n")

@@ -88,7 +88,10 @@ cat "$tmp/boot.log"
 fenced "$tmp/boot.log" >"$tmp/shown"
 shown "$readme" "$name" "$tmp/shown"
 if [ -n "$reports" ]; then
-	grep '^kernel assertion' "$tmp/boot.log" | sed 's/ *$//' >"$tmp/reports"
+	# As the page fills them: each report a line of its own, written on
+	# two lines of the source, its file never hyphenated.
+	grep '^kernel assertion' "$tmp/boot.log" |
+		sed -e 's/ *$//' -e 's/ file "/\nfile \\%"/' -e '$!a .br' >"$tmp/reports"
 	shown "$reports" reports "$tmp/reports"
 fi
 exit $status

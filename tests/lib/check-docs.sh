@@ -30,7 +30,7 @@ shown "$readme" handler "$tmp/handler"
 mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
 	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o" || fail "no EABI object to show"
 {
-	echo '.Bd -literal -offset indent'
+	echo '.Bd -literal'
 	for object in kernel.o "${archive##*/}"; do
 		command="readelf -h $object | grep Flags"
 		echo "\$ $command"
