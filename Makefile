@@ -45,7 +45,7 @@ NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || 
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 
-.PHONY: all configure-tests check check-fresh docs prove bench install clean help
+.PHONY: all configure-tests check check-fresh docs prove bench install uninstall clean help
 
 all:
 	@$(NEED) lib
@@ -91,11 +91,10 @@ bench: configure-tests
 	@$(BENCH)
 
 # Copies what make built; it builds and installs from Debian nothing.
-install:
-	@for tree in host arm; do [ -f $(BUILD)/$$tree/libveskns.a ] || \
-		{ echo "$(BUILD)/$$tree holds no archive: run make first"; exit 1; }; done
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/host --prefix "$(PREFIX)"
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/arm --prefix "$(PREFIX)"
+# Uninstall removes what install put there, with the same PREFIX and
+# DESTDIR (cmake/install.sh).
+install uninstall:
+	@sh cmake/install.sh $@ "$(DESTDIR)" "$(PREFIX)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
 clean:
 	rm -rf $(BUILD)
@@ -115,6 +114,8 @@ help:
 	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"
 	@echo "make install  header, archives, CMake package, pkg-config files and manual"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
+	@echo "make uninstall  remove what make install put there, with the same"
+	@echo "              PREFIX and DESTDIR"
 	@echo "make clean    remove $(BUILD)/"
 	@echo
 	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: the oldest level,"

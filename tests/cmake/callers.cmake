@@ -200,4 +200,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
     -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${alone})
 endif()
+if(VESKNS_ARM)
+  # make uninstall, after the fixture's make install, whose record it shares.
+  get_filename_component(make_build ${PROJECT_BINARY_DIR} DIRECTORY)
+  add_test(NAME uninstall COMMAND ${tests_lib}/check-uninstall.sh ${PROJECT_SOURCE_DIR} ${make_build})
+  list(APPEND installed_tests uninstall)
+endif()
 set_tests_properties(${installed_tests} PROPERTIES FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

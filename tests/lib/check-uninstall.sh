@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# make uninstall after make install leaves a prefix as it was, what else
+# it holds untouched; with another build still installed there (here the
+# host tree, the ARM tree alone uninstalled), the files they share stay
+# and that build's callers still build and run.
+# usage: check-uninstall.sh SOURCE_DIR BUILD
+. "$(dirname "$0")/lib.sh"
+src=$1 build=$2
+stage=$tmp/stage prefix=/opt/veskns
+mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake" && echo kept >"$stage$prefix/include/other.h"
+snapshot() { (cd "$stage" && find . | sort); }
+snapshot >"$tmp/before"
+make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >>"$tmp/log" 2>&1 ||
+	{ fail "make install, then make uninstall:"$'\n'"$(cat "$tmp/log")"; exit 1; }
+if snapshot | cmp -s "$tmp/before" -; then
+	pass "make uninstall leaves the prefix as make install found it"
+else
+	fail "make uninstall leaves the prefix otherwise than make install found it:"$'\n'"$(snapshot | diff "$tmp/before" -)"
+fi
+
+make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	sh "$src/cmake/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1 ||
+	{ fail "make install, then the ARM tree uninstalled:"$'\n'"$(cat "$tmp/log")"; exit 1; }
+[ ! -e "$stage$prefix/lib/arm-apcs-gnu" ] && pass "the ARM build's files are gone" ||
+	fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"
+unset CC CXX
+if cmake -S "$src/tests/caller-host" -B "$tmp/caller" -DCMAKE_PREFIX_PATH="$stage$prefix" >"$tmp/log" 2>&1 &&
+	cmake --build "$tmp/caller" >>"$tmp/log" 2>&1 && "$tmp/caller/consumer" >>"$tmp/log" 2>&1; then
+	pass "the host build's callers still build and run"
+else
+	fail "the host build's callers no longer build or run:"$'\n'"$(tail -20 "$tmp/log")"
+fi
+exit $status
