@@ -9,7 +9,8 @@ prove="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
 check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
 	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
-	pkg-config=pkgconf reuse=reuse groff=groff-base /usr/include/unicorn/unicorn.h=libunicorn-dev
+	pkg-config=pkgconf reuse=reuse groff=groff-base
+	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
 	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi"
 bench="$check gnuplot=gnuplot-nox"
 case ${1:-} in

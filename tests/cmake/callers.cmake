@@ -11,6 +11,7 @@ set(alone ${CMAKE_CURRENT_BINARY_DIR}/stage-alone/usr)
 set(callers ${CMAKE_CURRENT_BINARY_DIR}/callers)
 set(caller ${tests_lib}/caller.sh)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
+set(kernels ${PROJECT_SOURCE_DIR}/doc/kernels.md)
 add_test(NAME ${VESKNS_KIND}.install COMMAND ${tests_lib}/install.sh
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${stage} ${CMAKE_CURRENT_BINARY_DIR}/stage-alone ${VESKNS_MACHINE} ${VESKNS_KIND})
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES FIXTURES_SETUP ${VESKNS_KIND}-installed)
@@ -45,7 +46,7 @@ $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflag
   set(not_found "no veskns archive installed for")
   refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${alone}
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-build.toolchain.cmake)
-  refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" --message "  ${not_found}"
+  refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" --doc ${kernels} --message "  ${not_found}"
     --shown "not found message" -- cmake --fresh -S ${host} -B ${callers}/aarch64 -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64)
   refused(4-byte-pointers "${not_found} ${CMAKE_SYSTEM_PROCESSOR} \\(4-byte pointers\\)"
@@ -87,7 +88,7 @@ else()
     if(VESKNS_SHIPPED AND arch STREQUAL own_arch)
       set(arch_arg)
     endif()
-    caller_test(${way} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
+    caller_test(${way} --doc ${kernels} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
       ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
       VESKNS=${prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${make_args})
     set(installed_tests ${installed_tests} PARENT_SCOPE)
@@ -97,6 +98,11 @@ else()
   kernel_make(make-pkg-config ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
   set(make_args LINK_WITH_LD=1)
   kernel_make(make-ld ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  # The routine's source in the kernel's own Makefile, from a copy of the
+  # library's files.
+  set(make_args VESKNS_SRC=${callers}/make-source/veskns)
+  kernel_make(make-source ${own_board} ${own_ram} "${own_arch}" --vendor ${callers}/make-source/veskns
+    --block "make lines" --block "make source")
   find_program(ARM_NONE_EABI_GCC arm-none-eabi-gcc REQUIRED)
   set(make_args CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
   kernel_make(make-none-eabi ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
@@ -189,7 +195,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   set(shown)
   if(VESKNS_SHIPPED)  # the README shows the shipped build's message
-    set(shown --message "  ${cannot}" --shown "configure message")
+    set(shown --doc ${kernels} --message "  ${cannot}" --shown "configure message")
   endif()
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}
     -- cmake --fresh -S ${kernel} -B ${callers}/eabi ${plain_options} -DCMAKE_C_FLAGS=-mabi=aapcs-linux)

@@ -9,8 +9,9 @@
 #   --clean DIR      DIR starts empty
 #   --vendor DIR     DIR gets the library's own files, as a kernel that
 #                    holds the library in its tree has them
-#   --lines FILE     where --block puts the README's Makefile lines
-#   --block NAME     the README block of Makefile lines to add to FILE
+#   --lines FILE     where --block puts the Makefile lines
+#   --block NAME     the block of Makefile lines (in DOC) to add to FILE
+#   --doc DOC        the document of --block and --shown (default README)
 #   --run PROGRAM    the caller the build makes, run here
 #   --board BOARD    ... or booted on BOARD
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
@@ -19,13 +20,14 @@
 #                    extended regex over the whole output, lines and all)
 #   --message TEXT   ... and the message shown is the lines from the one
 #                    that begins with TEXT
-#   --shown NAME     the README block that shows what it printed (default
-#                    "caller output")
+#   --shown NAME     the block of DOC that shows what it printed (default
+#                    the README's "caller output")
 #   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
 readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output' configured=
+doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
 	case $1 in
@@ -39,6 +41,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	--reports) reports=$2 ;;
 	--message) message=$2 ;;
 	--shown) name=$2 ;;
+	--doc) doc=$2 ;;
 	*) echo "caller.sh: unknown option $1"; exit 2 ;;
 	esac
 	shift 2
@@ -46,8 +49,8 @@ done
 shift
 
 if [ -n "$lines" ]; then
-	for b in "${blocks[@]}"; do block "$readme" "$b" | grep -v '^```'; done >"$lines"
-	[ -s "$lines" ] || { fail "the README has no Makefile lines in ${blocks[*]}"; exit 1; }
+	for b in "${blocks[@]}"; do block "$doc" "$b" | grep -v '^```'; done >"$lines"
+	[ -s "$lines" ] || { fail "${doc##*/} has no Makefile lines in ${blocks[*]}"; exit 1; }
 fi
 
 # The build's own compilers are the caller's: its Makefile's, its
@@ -65,7 +68,7 @@ if [ -n "$refused" ]; then
 	awk -v text="$message" 'index($0, text) == 1 { on = 1 } on && $0 != "" && !/^  / { exit } on' "$tmp/build.log" |
 		sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$tmp/message"
 	fenced "$tmp/message" >"$tmp/shown"
-	shown "$readme" "$name" "$tmp/shown"
+	shown "$doc" "$name" "$tmp/shown"
 	exit $status
 fi
 # A warning of the compiler, assembler or linker ("file:line: warning:",

@@ -62,14 +62,17 @@ done
 grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's kind text is \"$kind\"" ||
 	fail "the manual gives no kind text \"$kind\""
 
-# The caller's flags, as make reads the README's lines.
+# The caller's flags, as make reads doc/kernels.md's lines, and as the
+# README and the manual give them.
 {
-	block "$readme" "make lines"; block "$readme" "make by hand"
+	block "$src/doc/kernels.md" "make lines"; block "$src/doc/kernels.md" "make by hand"
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
 } | grep -v '^```' >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
-[ "$got" = "-I/P/include $flags" ] && pass "the README's Makefile lines give the caller's flags, $flags" ||
-	fail "the README's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/include $flags'"
+[ "$got" = "-I/P/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
+	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/include $flags'"
+tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_flags\`" && pass "the README gives the caller's flags" ||
+	fail "the README does not give the caller's flags, \`$arm_flags\`"
 for f in "$arm_flags" "$interwork_flags"; do
 	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
 		fail "the manual does not give the caller's flags $f"

@@ -5,6 +5,8 @@
 # it holds untouched; with another build still installed there (here the
 # host tree, the ARM tree alone uninstalled), the files they share stay
 # and that build's callers still build and run.
+# The README's home-folder install, run as it stands with HOME a scratch
+# folder, puts the manual where man finds it.
 # usage: check-uninstall.sh SOURCE_DIR BUILD
 . "$(dirname "$0")/lib.sh"
 src=$1 build=$2
@@ -33,4 +35,15 @@ if cmake -S "$src/tests/caller-host" -B "$tmp/caller" -DCMAKE_PREFIX_PATH="$stag
 else
 	fail "the host build's callers no longer build or run:"$'\n'"$(tail -20 "$tmp/log")"
 fi
+block "$src/README.md" "home install" | grep -v '^```' >"$tmp/home.sh"
+mkdir "$tmp/home"
+if [ -s "$tmp/home.sh" ] && (cd "$src" && HOME=$tmp/home MAKEFLAGS="-s BUILD=$build" MANPAGER=cat bash -e "$tmp/home.sh") \
+	>"$tmp/man.out" 2>&1 && grep -q 'veskns_strcat' "$tmp/man.out"; then
+	pass "the README's home-folder install, as written, gives man the manual"
+else
+	fail "the README's home-folder install, as written:"$'\n'"$(cat "$tmp/home.sh")"$'\n'"$(tail -20 "$tmp/man.out")"
+fi
+(cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
+	[ -z "$(find "$tmp/home" -type f)" ] && pass "make uninstall empties the home folder again" ||
+	fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"
 exit $status
