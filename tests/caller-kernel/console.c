@@ -11,6 +11,8 @@ void kernel_vprintf(const char *fmt, va_list ap)
 {
 	char one[2] = { 0, 0 };
 
+	if (!console_ready())
+		return;
 	for (; *fmt != '\0'; fmt++) {
 		if (fmt[0] == '%' && fmt[1] == 's') {
 			semihost_put(va_arg(ap, const char *));

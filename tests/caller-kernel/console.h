@@ -13,6 +13,7 @@ extern "C" {
 void kernel_vprintf(const char *fmt, va_list ap);
 void kernel_printf(const char *fmt, ...);
 void kernel_exit(int ok);
+int console_ready(void); /* in assembly */
 
 #ifdef __cplusplus
 }

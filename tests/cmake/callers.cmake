@@ -123,6 +123,14 @@ else()
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-flags ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options}
     -DCMAKE_C_FLAGS=${own_arch} -DCMAKE_ASM_FLAGS=${own_arch})
+  # The toolchain file keeps the kernel's own prefix path, where it finds
+  # a package of its own.
+  set(own_prefix ${CMAKE_CURRENT_BINARY_DIR}/kernel-prefix)
+  file(WRITE ${own_prefix}/lib/cmake/kernel_extra/kernel_extraConfig.cmake "# a kernel's own package\n")
+  caller_test(cmake-toolchain-prefix --run ${callers}/cmake-toolchain-prefix/kernel --board ${own_board}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-prefix ${generator}
+    --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${own_prefix}
+    -DALSO_FIND=kernel_extra)
   # A plain cross toolchain, compilers and system name only: a project of
   # one target links, one with a drivers library is refused until it puts
   # the flags on every target, as the package says.
@@ -142,7 +150,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain-one-target ${generator}
     --build-options ${plain_options} -DONE_TARGET=ON)
   set(lacks "would be compiled without the flags.*add_compile_options.*VESKNS_CHECK_TARGETS=OFF turns this check off")
-  refused(cmake-plain-drivers "drivers \\(C\\) ${lacks}"
+  refused(cmake-plain-drivers "drivers \\(C, ASM\\) ${lacks}"
     -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-drivers ${plain_options})
   caller_test(cmake-plain-check-off --configured
     -- cmake --fresh -S ${kernel} -B ${callers}/cmake-plain-check-off ${plain_options} -DVESKNS_CHECK_TARGETS=OFF)
