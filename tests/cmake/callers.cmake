@@ -208,6 +208,12 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}
     -- cmake --fresh -S ${kernel} -B ${callers}/eabi ${plain_options} -DCMAKE_C_FLAGS=-mabi=aapcs-linux)
   if(NOT VESKNS_INTERWORK)
+    # A Thumb file against this archive, with doc/kernels.md's lines: ld
+    # would only warn, the kernel would hang; the link fails instead.
+    refused(make-thumb "veskns: Thumb code calls the ARM archive, which does not interwork: compile that code with -marm"
+      --doc ${kernels} --lines ${callers}/make-thumb/veskns.mk --block "make lines" --block "make by hand"
+      -- make -s -C ${callers}/make-thumb -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${prefix}
+      ARCH=-march=armv4t THUMB=1)
     refused(thumb "${cannot}.*CMAKE_C_FLAGS has -mthumb: use -marm"
       -- cmake --fresh -S ${kernel} -B ${callers}/thumb ${plain_options} -DCMAKE_C_FLAGS=-mthumb)
   endif()

@@ -21,7 +21,7 @@ DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 		vesknsConfigVersion; do
 		echo "./usr/lib/cmake/veskns/$f.cmake"
 	done
-	[ "$kind" = arm ] && echo ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake
+	[ "$kind" = arm ] && printf '%s\n' ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake ./usr/lib/"$machine"/veskns-thumb-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||

@@ -71,4 +71,13 @@ void veskns_kern_assert(const char *fmt, ...)
 }
 #endif
 
+/*
+ * Code compiled as Thumb says so to the link: the ARM archive that does
+ * not interwork is installed behind a linker script that stops such a
+ * link, naming the fix, where ld itself would only warn.
+ */
+#if defined(__arm__) && defined(__thumb__)
+__asm__(".weak veskns_thumb_caller\n\t.set veskns_thumb_caller, 1");
+#endif
+
 #endif
