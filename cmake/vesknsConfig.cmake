@@ -19,15 +19,37 @@ if(_veskns_cc)
   endif()
 endif()
 
+# A prefix may hold several builds for a machine: the default one, and
+# others by name (VESKNS_BUILD, e.g. armv5te-interwork), for a level or
+# interworking of their own. The project's machine and VESKNS_BUILD choose.
 file(GLOB _veskns_machines "${CMAKE_CURRENT_LIST_DIR}/veskns-*-machine.cmake")
-set(_veskns_kind)
+set(_veskns_found)
+set(_veskns_builds)
 foreach(_veskns_machine IN LISTS _veskns_machines)
-  include("${_veskns_machine}")  # _veskns_kind, _veskns_processor, _veskns_pointer, ...
+  include("${_veskns_machine}")  # _veskns_kind, _veskns_package, _veskns_build, _veskns_processor, ...
   if(_veskns_seen MATCHES "${_veskns_processor}" AND CMAKE_SIZEOF_VOID_P EQUAL _veskns_pointer)
-    break()
+    set(_veskns_name ${_veskns_kind})
+    if(_veskns_rank)
+      veskns_arm_level(_veskns_name ${_veskns_rank})
+    endif()
+    if(_veskns_interwork)
+      string(APPEND _veskns_name ", interworking")
+    endif()
+    if(_veskns_build)
+      list(APPEND _veskns_builds "VESKNS_BUILD=${_veskns_build} (${_veskns_name})")
+    else()
+      list(PREPEND _veskns_builds "the default (${_veskns_name})")
+    endif()
+    if("${_veskns_build}" STREQUAL "${VESKNS_BUILD}")
+      set(_veskns_found ${_veskns_machine})
+    endif()
   endif()
-  set(_veskns_kind)
 endforeach()
+set(_veskns_kind)
+if(_veskns_found)
+  include("${_veskns_found}")
+endif()
+list(JOIN _veskns_builds ", " _veskns_builds)
 
 # An ARM project whose own flags cannot link with the archive is told so.
 include("${CMAKE_CURRENT_LIST_DIR}/vesknsCheck.cmake")
@@ -37,7 +59,7 @@ if(_veskns_kind STREQUAL arm)
 endif()
 
 if(_veskns_kind AND NOT _veskns_bad)
-  include("${CMAKE_CURRENT_LIST_DIR}/veskns-${_veskns_kind}.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/veskns-${_veskns_package}.cmake")
   # What every object linked with the archive must be compiled with; for
   # a project whose toolchain does not give it: add_compile_options(...).
   set(veskns_COMPILE_OPTIONS ${_veskns_caller_flags})
@@ -50,6 +72,13 @@ if(_veskns_kind AND NOT _veskns_bad)
 elseif(_veskns_bad)
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE "${_veskns_bad}")
+  if(_veskns_builds MATCHES ",")
+    string(APPEND veskns_NOT_FOUND_MESSAGE "\n  Installed builds: ${_veskns_builds}; VESKNS_BUILD chooses one.")
+  endif()
+elseif(_veskns_builds)
+  set(veskns_FOUND FALSE)
+  set(veskns_NOT_FOUND_MESSAGE "no veskns build VESKNS_BUILD=${VESKNS_BUILD} installed for \
+${_veskns_seen}; installed: ${_veskns_builds}")
 else()
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE

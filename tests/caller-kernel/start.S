@@ -6,7 +6,11 @@
 	.global	_start
 _start:
 	ldr	sp, =stack_top
+#ifdef THUMB_KERNEL
+	blx	kernel_main
+#else
 	bl	kernel_main
+#endif
 1:	b	1b
 
 	.section .note.GNU-stack, "", %progbits

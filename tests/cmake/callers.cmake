@@ -13,7 +13,7 @@ set(caller ${tests_lib}/caller.sh)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
 set(kernels ${PROJECT_SOURCE_DIR}/doc/kernels.md)
 add_test(NAME ${VESKNS_KIND}.install COMMAND ${tests_lib}/install.sh
-  ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${stage} ${CMAKE_CURRENT_BINARY_DIR}/stage-alone ${VESKNS_MACHINE} ${VESKNS_KIND})
+  ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${stage} ${CMAKE_CURRENT_BINARY_DIR}/stage-alone ${VESKNS_MACHINE} ${VESKNS_KIND} ${VESKNS_BUILD_NAME})
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES FIXTURES_SETUP ${VESKNS_KIND}-installed)
 add_test(NAME ${VESKNS_KIND}.header COMMAND ${tests_lib}/check-header.sh ${prefix}/include)
 set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}")
@@ -78,6 +78,13 @@ else()
   # at another with ARCH given, as the README says; an archive built to
   # interwork takes its own flags.
   set(kernel ${CMAKE_CURRENT_SOURCE_DIR}/caller-kernel)
+  # A build other than the default is the one its callers name.
+  set(named)
+  set(named_option)
+  if(VESKNS_BUILD_NAME)
+    set(named VESKNS_BUILD=${VESKNS_BUILD_NAME})
+    set(named_option -DVESKNS_BUILD=${VESKNS_BUILD_NAME})
+  endif()
   set(interwork)
   if(VESKNS_INTERWORK)
     list(JOIN VESKNS_CALLER_FLAGS " " flags)
@@ -90,7 +97,7 @@ else()
     endif()
     caller_test(${way} --doc ${kernels} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
       ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
-      VESKNS=${prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${make_args})
+      VESKNS=${prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${named} ${make_args})
     set(installed_tests ${installed_tests} PARENT_SCOPE)
   endfunction()
   set(make_args)
@@ -114,7 +121,7 @@ else()
 
   # The kernel's CMake project, two targets, with the installed toolchain
   # file, also under a command line that sets the project's own flags.
-  set(toolchain ${prefix}/lib/cmake/veskns/arm-apcs-gnu.cmake)
+  set(toolchain ${prefix}/lib/cmake/veskns/${VESKNS_TOOLCHAIN}.cmake)
   set(kernel_options -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram})
   caller_test(cmake-toolchain --run ${callers}/cmake-toolchain/kernel --board ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain ${generator}
@@ -142,7 +149,7 @@ set(CMAKE_CXX_COMPILER @CMAKE_CXX_COMPILER@)
 set(CMAKE_ASM_COMPILER @CMAKE_C_COMPILER@)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]] @ONLY)
-  set(plain_options -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${prefix} ${kernel_options})
+  set(plain_options -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${prefix} ${kernel_options} ${named_option})
   caller_test(cmake-plain --run ${callers}/cmake-plain/kernel --board ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain ${generator}
     --build-options ${plain_options} -DEVERY_TARGET=ON)
@@ -213,9 +220,34 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     refused(make-thumb "veskns: Thumb code calls the ARM archive, which does not interwork: compile that code with -marm"
       --doc ${kernels} --lines ${callers}/make-thumb/veskns.mk --block "make lines" --block "make by hand"
       -- make -s -C ${callers}/make-thumb -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${prefix}
-      ARCH=-march=armv4t THUMB=1)
+      ARCH=-march=armv4t THUMB=1 ${named})
     refused(thumb "${cannot}.*CMAKE_C_FLAGS has -mthumb: use -marm"
       -- cmake --fresh -S ${kernel} -B ${callers}/thumb ${plain_options} -DCMAKE_C_FLAGS=-mthumb)
+  endif()
+  if(VESKNS_SHIPPED)
+    # Two builds in one prefix: this one, and one for ARMv5TE that
+    # interworks beside it. The ARMv4 kernel still boots on collie; a Thumb
+    # kernel that names the other build boots on versatilepb; a Thumb
+    # project given the default build is told which builds there are.
+    set(second armv5te-interwork)
+    set(multi ${CMAKE_CURRENT_BINARY_DIR}/stage-multi)
+    add_test(NAME arm.install-second COMMAND ${tests_lib}/install-second.sh ${PROJECT_SOURCE_DIR}
+      ${make_build} ${multi} ${CMAKE_TOOLCHAIN_FILE} "-march=armv5te -mthumb-interwork" ${second})
+    set_tests_properties(arm.install-second PROPERTIES FIXTURES_SETUP arm-two-builds
+      FIXTURES_REQUIRED arm-installed RESOURCE_LOCK make-install)
+    caller_test(multi-default --doc ${kernels} --lines ${callers}/multi-default/veskns.mk --block "make lines"
+      --block "make by hand" --run ${callers}/multi-default/kernel --board ${own_board}
+      -- make -s -C ${callers}/multi-default -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${multi}/usr
+      RAM_BASE=${own_ram})
+    caller_test(multi-thumb --doc ${kernels} --lines ${callers}/multi-thumb/veskns.mk --block "make lines"
+      --block "make pkg-config" --run ${callers}/multi-thumb/kernel --board versatilepb
+      -- make -s -C ${callers}/multi-thumb -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${multi}/usr
+      VESKNS_BUILD=${second} ARCH=-march=armv5te THUMB_KERNEL=1 RAM_BASE=0x00000000)
+    refused(multi-refused "${cannot}.*-mthumb: use -marm.*Installed builds: the default \\(ARMv4\\), VESKNS_BUILD=${second} \\(ARMv5, interworking\\)"
+      -- cmake --fresh -S ${kernel} -B ${callers}/multi-refused -DCMAKE_TOOLCHAIN_FILE=${plain}
+      -DCMAKE_PREFIX_PATH=${multi}/usr ${kernel_options} -DCMAKE_C_FLAGS=-mthumb)
+    set_property(TEST ${VESKNS_KIND}.caller.multi-default ${VESKNS_KIND}.caller.multi-thumb
+      ${VESKNS_KIND}.caller.multi-refused APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
   endif()
   refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
     -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${alone})
@@ -224,6 +256,9 @@ if(VESKNS_ARM)
   # make uninstall, after the fixture's make install, whose record it shares.
   get_filename_component(make_build ${PROJECT_BINARY_DIR} DIRECTORY)
   add_test(NAME uninstall COMMAND ${tests_lib}/check-uninstall.sh ${PROJECT_SOURCE_DIR} ${make_build})
+  set_tests_properties(uninstall PROPERTIES RESOURCE_LOCK make-install)
   list(APPEND installed_tests uninstall)
 endif()
-set_tests_properties(${installed_tests} PROPERTIES FIXTURES_REQUIRED ${VESKNS_KIND}-installed)
+# What make install records of itself, in the build, is one at a time's.
+set_tests_properties(${VESKNS_KIND}.install PROPERTIES RESOURCE_LOCK make-install)
+set_property(TEST ${installed_tests} APPEND PROPERTY FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

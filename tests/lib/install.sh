@@ -6,22 +6,24 @@
 # must then hold this tree's files and its archive as built. ALONE gets
 # this tree installed by itself, for the callers that must find no archive
 # of the other machine.
-# usage: install.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm
+# usage: install.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm [NAME]
+#   NAME: the name of an ARM build other than the default.
 . "$(dirname "$0")/lib.sh"
-src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6
+src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6 name=${7:-}
+lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}
 rm -rf "$stage" "$alone"
 make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" >"$tmp/install.log" 2>&1 ||
 	{ fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
 DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
 {
-	printf '%s\n' ./usr/include/veskns.h ./usr/lib/"$machine"/libveskns.a ./usr/lib/"$machine"/pkgconfig/veskns.pc \
+	printf '%s\n' ./usr/include/veskns.h "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/veskns${name:+-$name}.pc \
 		./usr/share/man/man9/veskns_strcat.9
-	for f in veskns-$kind-machine veskns-$kind-noconfig veskns-$kind vesknsArmRank vesknsCheck vesknsConfig \
+	for f in veskns-$package-machine veskns-$package-noconfig veskns-$package vesknsArmRank vesknsCheck vesknsConfig \
 		vesknsConfigVersion; do
 		echo "./usr/lib/cmake/veskns/$f.cmake"
 	done
-	[ "$kind" = arm ] && printf '%s\n' ./usr/lib/cmake/veskns/arm-apcs-gnu.cmake ./usr/lib/"$machine"/veskns-thumb-guard.ld
+	[ "$kind" = arm ] && printf '%s\n' ./usr/lib/cmake/veskns/arm-apcs-gnu${name:+-$name}.cmake "$lib"/veskns-thumb-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||
@@ -29,6 +31,6 @@ diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the heade
 (cd "$stage" && find . -type f -o -type l | sort) >"$tmp/files"
 missing=$(comm -23 "$tmp/want" "$tmp/files")
 [ -z "$missing" ] && pass "make install installs them" || fail "make install leaves out:"$'\n'"$missing"
-cmp -s "$tree/libveskns.a" "$stage/usr/lib/$machine/libveskns.a" &&
+cmp -s "$tree/libveskns.a" "$stage/$lib/libveskns.a" &&
 	pass "the archive make install installs is the built one" || fail "the installed archive differs from its build"
 exit $status
