@@ -7,9 +7,11 @@
 # and that build's callers still build and run.
 # The README's home-folder install, run as it stands with HOME a scratch
 # folder, puts the manual where man finds it.
-# usage: check-uninstall.sh SOURCE_DIR BUILD
+# With MULTI, a prefix that holds this build and another ARM build NAME:
+# uninstalling this one there leaves the other's callers linking.
+# usage: check-uninstall.sh SOURCE_DIR BUILD [MULTI NAME]
 . "$(dirname "$0")/lib.sh"
-src=$1 build=$2
+src=$1 build=$2 multi=${3:-} name=${4:-}
 stage=$tmp/stage prefix=/opt/veskns
 mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake" && echo kept >"$stage$prefix/include/other.h"
 snapshot() { (cd "$stage" && find . | sort); }
@@ -46,4 +48,22 @@ fi
 (cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
 	[ -z "$(find "$tmp/home" -type f)" ] && pass "make uninstall empties the home folder again" ||
 	fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"
+if [ -n "$multi" ]; then
+	cp -a "$multi" "$tmp/multi"
+	# make install again first, so that its record names this prefix.
+	make -s -C "$src" install BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >"$tmp/log" 2>&1 &&
+		make -s -C "$src" uninstall BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >>"$tmp/log" 2>&1 ||
+		fail "make uninstall beside the $name build:"$'\n'"$(cat "$tmp/log")"
+	kept=$tmp/multi/usr
+	[ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
+		[ -f "$kept/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
+		pass "uninstalled beside the $name build, which keeps its files and the shared ones" ||
+		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
+	{ block "$src/doc/kernels.md" "make lines"; block "$src/doc/kernels.md" "make pkg-config"; } | grep -v '^```' >"$tmp/veskns.mk"
+	mkdir "$tmp/kernel"
+	make -s -C "$tmp/kernel" -f "$src/tests/caller-kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
+		VESKNS_BUILD="$name" ARCH=-march=armv5te THUMB_KERNEL=1 RAM_BASE=0 >"$tmp/log" 2>&1 &&
+		pass "the $name build's Thumb kernel still links" ||
+		fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"
+fi
 exit $status
