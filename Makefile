@@ -18,6 +18,9 @@ endif
 ifneq ($(words $(BUILD)),1)
 $(error BUILD '$(BUILD)' has a blank, which make cannot handle: give a folder without one)
 endif
+ifneq ($(words $(DESTDIR)$(PREFIX)),1)
+$(error DESTDIR and PREFIX '$(DESTDIR)$(PREFIX)' have a blank, which make cannot handle: give folders without one)
+endif
 
 # The archives are the same bytes whatever the environment holds: the
 # library's builds take its own flags and build type only. The tests set

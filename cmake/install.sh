@@ -32,6 +32,9 @@ if [ "$what" = install ]; then
 	exit 0
 fi
 
+# One path a line, since a path may hold a blank.
+nl='
+'
 mine= shared=
 for tree in "$@"; do
 	manifest=$tree/install_manifest.txt
@@ -43,15 +46,14 @@ for tree in "$@"; do
 		esac
 		case ${file##*/} in
 		veskns.h | veskns_strcat.9 | vesknsConfig.cmake | vesknsConfigVersion.cmake | vesknsArmRank.cmake | vesknsCheck.cmake)
-			shared="$shared $destdir$file" ;;
-		*) mine="$mine $destdir$file" ;;
+			shared="$shared$destdir$file$nl" ;;
+		*) mine="$mine$destdir$file$nl" ;;
 		esac
 	done <"$manifest"
 done
-# shellcheck disable=SC2086
-rm -f $mine
+remove() { printf '%s' "$1" | while IFS= read -r file; do rm -f "$file"; done; }
+remove "$mine"
 others=$(ls "$top"/lib/cmake/veskns/veskns-*-machine.cmake 2>/dev/null)
-# shellcheck disable=SC2086
-[ -n "$others" ] || rm -f $shared
+[ -n "$others" ] || remove "$shared"
 [ -f "$folders" ] && while IFS= read -r dir; do rmdir "$dir" 2>/dev/null; done <"$folders"
 echo "uninstalled from $top"

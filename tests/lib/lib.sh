@@ -12,6 +12,9 @@ export LC_ALL=C
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS LDLIBS CMAKE_BUILD_TYPE \
 	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES
 status=0
+# The scratch folder: make and why3 cannot take a blank in a path, so one
+# in TMPDIR gives way to /tmp.
+case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }

@@ -8,14 +8,7 @@
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
 . "$(dirname "$0")/lib.sh"
 src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
-# why3 hands paths of its own and TMPDIR's to sh unquoted: it gets a
-# scratch folder with no blank in its path.
-case $tmp in *[[:space:]]*)
-	export TMPDIR=/tmp
-	why3=$(mktemp -d) && trap 'rm -rf "$tmp" "$why3"' EXIT ;;
-*) why3=$tmp ;;
-esac
-export WHY3CONFIG=$why3/why3.conf
+export WHY3CONFIG=$tmp/why3.conf
 why3 config detect >"$tmp/detect.log" 2>&1 || { cat "$tmp/detect.log"; exit 1; }
 for prover in Z3 CVC4; do
 	grep -q "^name = \"$prover\"" "$WHY3CONFIG" 2>/dev/null ||
