@@ -73,9 +73,9 @@ else()
   list(FILTER own_arch EXCLUDE REGEX "^-mthumb-interwork$")
   list(JOIN own_arch " " own_arch)
 
-  # A kernel's Makefile on make's built-in rules, from the README's lines
+  # A kernel's Makefile on make's built-in rules, from doc/kernels.md's lines
   # as they stand: at the shipped build's level with its ARCH as written,
-  # at another with ARCH given, as the README says; an archive built to
+  # at another with ARCH given, as the page says; an archive built to
   # interwork takes its own flags.
   set(kernel ${CMAKE_CURRENT_SOURCE_DIR}/caller-kernel)
   # A build other than the default is the one its callers name.
@@ -183,9 +183,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     "check-off|${plain}|-DLACKING=asm|-DONE_TARGET=ON|-DVESKNS_CHECK_TARGETS=OFF")
   foreach(shape IN LISTS vendored)
     string(REPLACE "|" ";" shape "${shape}")
-    list(POP_FRONT shape way toolchain)
+    list(POP_FRONT shape way shape_toolchain)
     set(dir ${callers}/vendor-${way})
-    set(options -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel}
+    set(options -DCMAKE_TOOLCHAIN_FILE=${shape_toolchain} -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel}
       ${kernel_options} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${shape})
     if(way MATCHES "^lacking-(.*)$")
       set(lacking "lacking \\(C\\)")
@@ -209,7 +209,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   # Flags that cannot link with the archive are named at configure time.
   set(cannot "this project's flags cannot link with the ARM veskns archive")
   set(shown)
-  if(VESKNS_SHIPPED)  # the README shows the shipped build's message
+  if(VESKNS_SHIPPED)  # doc/kernels.md shows the shipped build's message
     set(shown --doc ${kernels} --message "  ${cannot}" --shown "configure message")
   endif()
   refused(eabi "${cannot}.*CMAKE_C_FLAGS has -mabi=aapcs-linux: use -mabi=apcs-gnu" ${shown}
@@ -221,6 +221,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       --doc ${kernels} --lines ${callers}/make-thumb/veskns.mk --block "make lines" --block "make by hand"
       -- make -s -C ${callers}/make-thumb -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${prefix}
       ARCH=-march=armv4t THUMB=1 ${named})
+    refused(cmake-thumb-file "veskns: Thumb code calls the ARM archive, which does not interwork"
+      -- ${build_and_test} ${kernel} ${callers}/cmake-thumb-file ${generator}
+      --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DKERNEL_ARCH=-march=armv4t -DRAM_BASE=${own_ram}
+      -DTHUMB_FILE=ON)
     refused(thumb "${cannot}.*CMAKE_C_FLAGS has -mthumb: use -marm"
       -- cmake --fresh -S ${kernel} -B ${callers}/thumb ${plain_options} -DCMAKE_C_FLAGS=-mthumb)
   endif()

@@ -6,7 +6,7 @@
 # (figures, boards) and the example handler are the files the build wrote;
 # the manual, as mandoc renders it, declares what the header declares,
 # quotes the report's texts and both sets of caller's flags, and the
-# README's Makefile lines give this build's; the benchmark tables' ARM
+# Makefile lines of doc/kernels.md give this build's; the benchmark tables' ARM
 # counts are the stated cost.
 # usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
 #                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
