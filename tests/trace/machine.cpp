@@ -86,8 +86,8 @@ bool Machine::call(u64 t, u64 append, u64 junk)
 		const u64 ret = kRet;
 		write(kEntrySp, &ret, 8);
 	}
-	for (const auto &[name, id] : c_.regs)
-		before[name] = get(id);
+	for (const std::string &r : c_.kept)
+		before[r] = get(c_.regs.at(r));
 	u64 pc = img_.entry;
 	for (int rounds = 0; rounds < 8; rounds++) {
 		in_stub_ = false, sp_ = get(c_.sp);

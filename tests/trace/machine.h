@@ -72,7 +72,7 @@ public:
 
 	std::vector<Access> accesses;
 	std::vector<Entry> entries;
-	std::map<std::string, u64> before;  // every register named, at the call
+	std::map<std::string, u64> before;  // the kept registers at the call
 	u64 insns = 0;
 	std::string why;
 

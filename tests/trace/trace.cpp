@@ -211,8 +211,8 @@ private:
 		if (m_.get(c_.result) != t)
 			return "the result is " + m_.where(m_.get(c_.result)) + ", not t";
 		for (const string &r : kKept) {
-			if (!c_.regs.count(r))
-				return r + " is no register of the " + string(c_.name) + " convention";
+			if (!m_.before.count(r))
+				return r + " is no register the " + string(c_.name) + " convention keeps";
 			u64 want = m_.before.at(r);
 			if (r == "rsp")
 				want += 8;  // the return popped
