@@ -31,7 +31,7 @@ doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
 	case $1 in
-	--vendor) copy_tree "$(dirname "${BASH_SOURCE[0]}")/../.." "$2" || exit 1 ;;
+	--vendor) copy_tree "$top" "$2" || exit 1 ;;
 	--refused) refused=$2 ;;
 	--clean) rm -rf "$2" && mkdir -p "$2" ;;
 	--lines) lines=$2 ;;
@@ -49,7 +49,7 @@ done
 shift
 
 if [ -n "$lines" ]; then
-	for b in "${blocks[@]}"; do block "$doc" "$b" | grep -v '^```'; done >"$lines"
+	code "$doc" "${blocks[@]}" >"$lines"
 	[ -s "$lines" ] || { fail "${doc##*/} has no Makefile lines in ${blocks[*]}"; exit 1; }
 fi
 

@@ -65,9 +65,9 @@ grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's k
 # The caller's flags, as make reads doc/kernels.md's lines, and as the
 # README and the manual give them.
 {
-	block "$src/doc/kernels.md" "make lines"; block "$src/doc/kernels.md" "make by hand"
+	code "$src/doc/kernels.md" "make lines" "make by hand"
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
-} | grep -v '^```' >"$tmp/flags.mk"
+} >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
 [ "$got" = "-I/P/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
 	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/include $flags'"

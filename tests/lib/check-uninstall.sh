@@ -37,7 +37,7 @@ if cmake -S "$src/tests/caller-host" -B "$tmp/caller" -DCMAKE_PREFIX_PATH="$stag
 else
 	fail "the host build's callers no longer build or run:"$'\n'"$(tail -20 "$tmp/log")"
 fi
-block "$src/README.md" "home install" | grep -v '^```' >"$tmp/home.sh"
+code "$src/README.md" "home install" >"$tmp/home.sh"
 mkdir "$tmp/home"
 if [ -s "$tmp/home.sh" ] && (cd "$src" && HOME=$tmp/home MAKEFLAGS="-s BUILD=$build" MANPAGER=cat bash -e "$tmp/home.sh") \
 	>"$tmp/man.out" 2>&1 && grep -q 'veskns_strcat' "$tmp/man.out"; then
@@ -59,7 +59,7 @@ if [ -n "$multi" ]; then
 		[ -f "$kept/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
 		pass "uninstalled beside the $name build, which keeps its files and the shared ones" ||
 		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
-	{ block "$src/doc/kernels.md" "make lines"; block "$src/doc/kernels.md" "make pkg-config"; } | grep -v '^```' >"$tmp/veskns.mk"
+	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"
 	mkdir "$tmp/kernel"
 	make -s -C "$tmp/kernel" -f "$src/tests/caller-kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
 		VESKNS_BUILD="$name" ARCH=-march=armv5te THUMB_KERNEL=1 RAM_BASE=0 >"$tmp/log" 2>&1 &&

@@ -16,7 +16,7 @@ copy_tree "$src" "$tmp/src" && cmake -S "$tmp/src" -B "$tmp/second" -DCMAKE_TOOL
 	-DVESKNS_ARM_FLAGS="$flags" -DVESKNS_TESTS=OFF >"$tmp/log" 2>&1 && cmake --build "$tmp/second" >>"$tmp/log" 2>&1 &&
 	DESTDIR=$stage cmake --install "$tmp/second" --prefix /usr >>"$tmp/log" 2>&1 ||
 	{ fail "the second build ($flags):"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
-changed=$(cd "$stage" && sha256sum --quiet -c "$tmp/first" 2>/dev/null | grep -v ': OK$' |
+changed=$(cd "$stage" && sha256sum --quiet -c "$tmp/first" 2>/dev/null |
 	grep -vE '/(veskns\.h|veskns_strcat\.9|veskns(Config|ConfigVersion|ArmRank|Check)\.cmake): ')
 [ -z "$changed" ] && pass "the $name build installs beside the default one, which keeps every file of its own" ||
 	fail "the $name build overwrote the default build's files:"$'\n'"$changed"

@@ -18,6 +18,8 @@ case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
+# The top of the library's tree, which holds these scripts.
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
 # tarball holds them: no version control, no build folder (each holds a
@@ -64,6 +66,14 @@ block() {
 		$0 == "<!-- " name " -->" || $0 == ".\\\" " name { on = 1 }' "$1"
 }
 
+# code DOC NAME...: the lines of those blocks of DOC without their fences:
+# commands or Makefile lines to use as they stand.
+code() {
+	local doc=$1 name
+	shift
+	for name in "$@"; do block "$doc" "$name"; done | grep -v '^```'
+}
+
 # write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.
 write_block() {
 	awk -v name="$2" -v body="$3" '
@@ -87,7 +97,7 @@ listed() {
 # writes it so; otherwise a difference fails, naming make docs.
 shown() {
 	local doc=$1 name=$2 file=$3 rel
-	rel=$(realpath --relative-to="$(dirname "${BASH_SOURCE[0]}")/../.." "$doc")
+	rel=$(realpath --relative-to="$top" "$doc")
 	if ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
 		fail "$rel has no block '$name' to show it in"
 	elif ! listed "${VESKNS_WRITTEN:-}" "$rel" "$name"; then
