@@ -57,7 +57,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 fi
 
 [ "$(id -u)" = 0 ] || { echo "check-fresh: must run as root: it makes a Debian root with mmdebstrap"; exit 1; }
-src=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
+src=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../..}" && pwd)
 tmp=$(mktemp -d) && trap 'rm -rf --one-file-system "$tmp"' EXIT
 trap 'exit 130' INT TERM HUP
 skip() { echo "check-fresh: SKIPPED: Debian's archive cannot be reached: $*"; exit 0; }
