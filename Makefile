@@ -78,6 +78,9 @@ check: configure-tests
 check-fresh:
 	tests/lib/check-fresh.sh $(CURDIR)
 
+# The benchmark, on the programs each tree names in its bench.env.
+BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
+
 # Every block of the documents that shows what the code prints, written
 # anew: the tests that hold them, in writing mode, then the benchmark.
 docs: configure-tests
@@ -88,8 +91,6 @@ prove:
 	@$(NEED) prove
 	tests/lib/prove.sh $(CURDIR)
 
-# The benchmark, on the programs each tree names in its bench.env.
-BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 bench: configure-tests
 	@$(BENCH)
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The facts that the build, the tests and the documents share, read from
 # their one home, cmake/facts.json.
-# veskns_fact(VAR KEY...): the value at KEY..., a list for an array.
-# veskns_fact_count(VAR KEY...): how many items the array at KEY... has.
+# veskns_fact(VAR KEY...): the value at KEY..., a list for an array (of
+# texts, numbers or records).
 # veskns_level(RANK): VESKNS_LEVEL_NAME, _MARCH, _TRACE_CORE, _TRACE_NAME
 # of the level of that rank, or FATAL_ERROR when there is none.
 # veskns_level_rank(VAR MARCH): the rank of the level of that -march, or
@@ -30,16 +30,9 @@ function(veskns_fact var)
   set(${var} "${value}" PARENT_SCOPE)
 endfunction()
 
-function(veskns_fact_count var)
-  string(JSON n LENGTH "${_veskns_facts}" ${ARGN})
-  set(${var} ${n} PARENT_SCOPE)
-endfunction()
-
 # The levels, read once: _veskns_level_RANK_KEY.
-veskns_fact_count(_veskns_n levels)
-math(EXPR _veskns_n "${_veskns_n} - 1")
-foreach(_veskns_i RANGE ${_veskns_n})
-  string(JSON _veskns_level GET "${_veskns_facts}" levels ${_veskns_i})
+veskns_fact(_veskns_levels levels)
+foreach(_veskns_level IN LISTS _veskns_levels)
   string(JSON _veskns_rank GET "${_veskns_level}" rank)
   list(APPEND VESKNS_LEVEL_RANKS ${_veskns_rank})
   foreach(_veskns_key name march trace_core trace_name)

@@ -90,6 +90,9 @@ else()
     list(JOIN VESKNS_CALLER_FLAGS " " flags)
     set(interwork "VESKNS_CFLAGS=-I${prefix}/include ${flags}")
   endif()
+  # kernel_make(WAY BOARD RAM ARCH [caller.sh options]): the kernel built
+  # against make_prefix with make_args besides, booted on BOARD.
+  set(make_prefix ${prefix})
   function(kernel_make way board ram arch)
     set(arch_arg ARCH=${arch})
     if(VESKNS_SHIPPED AND arch STREQUAL own_arch)
@@ -97,7 +100,7 @@ else()
     endif()
     caller_test(${way} --doc ${kernels} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
       ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
-      VESKNS=${prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${named} ${make_args})
+      VESKNS=${make_prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${named} ${make_args})
     set(installed_tests ${installed_tests} PARENT_SCOPE)
   endfunction()
   set(make_args)
@@ -239,14 +242,13 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       ${make_build} ${multi} ${CMAKE_TOOLCHAIN_FILE} "-march=armv5te -mthumb-interwork" ${second})
     set_tests_properties(arm.install-second PROPERTIES FIXTURES_SETUP arm-two-builds
       FIXTURES_REQUIRED arm-installed RESOURCE_LOCK make-install)
-    caller_test(multi-default --doc ${kernels} --lines ${callers}/multi-default/veskns.mk --block "make lines"
-      --block "make by hand" --run ${callers}/multi-default/kernel --board ${own_board}
-      -- make -s -C ${callers}/multi-default -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${multi}/usr
-      RAM_BASE=${own_ram})
-    caller_test(multi-thumb --doc ${kernels} --lines ${callers}/multi-thumb/veskns.mk --block "make lines"
-      --block "make pkg-config" --run ${callers}/multi-thumb/kernel --board versatilepb
-      -- make -s -C ${callers}/multi-thumb -f ${kernel}/Makefile VESKNS_LINES=veskns.mk VESKNS=${multi}/usr
-      VESKNS_BUILD=${second} ARCH=-march=armv5te THUMB_KERNEL=1 RAM_BASE=0x00000000)
+    set(make_prefix ${multi}/usr)
+    set(make_args)
+    kernel_make(multi-default ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+    set(make_args VESKNS_BUILD=${second} THUMB_KERNEL=1)
+    kernel_make(multi-thumb ${later_board} ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
+    set(make_args)
+    set(make_prefix ${prefix})
     refused(multi-refused "${cannot}.*-mthumb: use -marm.*Installed builds: the default \\(ARMv4\\), VESKNS_BUILD=${second} \\(ARMv5, interworking\\)"
       -- cmake --fresh -S ${kernel} -B ${callers}/multi-refused -DCMAKE_TOOLCHAIN_FILE=${plain}
       -DCMAKE_PREFIX_PATH=${multi}/usr ${kernel_options} -DCMAKE_C_FLAGS=-mthumb)
@@ -258,7 +260,6 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 endif()
 if(VESKNS_ARM)
   # make uninstall, after the fixture's make install, whose record it shares.
-  get_filename_component(make_build ${PROJECT_BINARY_DIR} DIRECTORY)
   set(beside)
   if(VESKNS_SHIPPED)
     set(beside ${multi} ${second})

@@ -48,9 +48,6 @@ function(registers var)
 endfunction()
 registers(arm_regs ${arm_kept})
 registers(host_regs ${host_kept})
-list(GET cost 0 fixed)
-list(GET cost 1 scan)
-list(GET cost 2 copy)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/figures.9 "\
 .Bl -column \"stack, failing check\" \"${code} bytes\" \"${host_regs}\" -offset indent
 .It Em need Ta Em ARM Ta Em host, x86-64
@@ -74,9 +71,8 @@ endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
 
 set(writers_table "| test | writes |\n|---|---|\n")
-foreach(writer IN LISTS writers)
-  string(REPLACE "|" ";" fields "${writer}")
-  list(POP_FRONT fields test)
+foreach(test IN LISTS writer_tests)
+  string(REPLACE "|" ";" fields "${writes_${test}}")
   list(TRANSFORM fields REPLACE "^([^:]*):(.*)$" "`\\1` \\2")
   list(JOIN fields ", " fields)
   string(APPEND writers_table "| `${test}` | ${fields} |\n")
@@ -91,5 +87,5 @@ list(JOIN interwork_flags " " interwork_flags)
 add_test(NAME docs COMMAND ${tests_lib}/check-docs.sh ${PROJECT_SOURCE_DIR} $<TARGET_FILE:veskns>
   ${CMAKE_CURRENT_BINARY_DIR}/figures.md ${CMAKE_CURRENT_BINARY_DIR}/figures.9 ${CMAKE_CURRENT_BINARY_DIR}/boards.md
   ${CMAKE_CURRENT_BINARY_DIR}/writers.md
-  "${format}" "${kind_text}" "${t_text}" "${append_text}" ${strcat_file} "${caller_flags}" "${arm_flags}" "${interwork_flags}" ${cost})
+  "${format}" "${kind_text}" "${t_text}" "${append_text}" ${strcat_file} "${caller_flags}" "${arm_flags}" "${interwork_flags}" ${fixed} ${scan} ${copy})
 set_tests_properties(docs PROPERTIES ENVIRONMENT "${tools_env}")
