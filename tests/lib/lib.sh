@@ -93,8 +93,8 @@ listed() {
 
 # shown DOC NAME FILE: the block NAME of DOC shows FILE's lines. The block
 # must be one that a test writes in make docs (VESKNS_WRITTEN, which the
-# test sets); with VESKNS_DOCS=write, a test that writes it (VESKNS_WRITES)
-# writes it so; otherwise a difference fails, naming make docs.
+# test sets); with VESKNS_DOCS=write (make docs, which runs only those
+# tests) it is written so; otherwise a difference fails, naming make docs.
 shown() {
 	local doc=$1 name=$2 file=$3 rel
 	rel=$(realpath --relative-to="$top" "$doc")
@@ -104,7 +104,7 @@ shown() {
 		fail "$rel's block '$name' is written by no test of make docs (the writers in tests/CMakeLists.txt)"
 	elif block "$doc" "$name" | cmp -s - "$file"; then
 		pass "$rel shows $name as it is"
-	elif [ "${VESKNS_DOCS:-}" = write ] && listed "${VESKNS_WRITES:-}" "$rel" "$name"; then
+	elif [ "${VESKNS_DOCS:-}" = write ]; then
 		write_block "$doc" "$name" "$file" && pass "$rel: $name written"
 	else
 		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(block "$doc" "$name" | diff - "$file")"
