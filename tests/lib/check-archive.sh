@@ -116,7 +116,8 @@ fi
 # line by line, relative to the top of the tree, naming no build folder.
 mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
 [ -s "${obj:-}" ] || { fail "no object in $archive"; exit 1; }
-where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}")
+# binutils 2.40 and later may add " (discriminator N)", which names no line.
+where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}" | sed 's/ (discriminator [0-9]*)$//')
 if [[ $where =~ ^$file:([0-9]+)$ ]] && (( BASH_REMATCH[1] > first && BASH_REMATCH[1] <= last )); then
 	pass "addr2line maps veskns_strcat to $where"
 else

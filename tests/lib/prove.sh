@@ -7,7 +7,8 @@
 # termination included, or it fails.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
 . "$(dirname "$0")/lib.sh"
-src=$1 file=${2:-$1/common/lib/libc/string/strcat.cpp}
+src=$(cd "$1" && pwd) here=$(cd "$(dirname "$0")" && pwd)
+file=$(realpath "${2:-$src/common/lib/libc/string/strcat.cpp}")
 export WHY3CONFIG=$tmp/why3.conf
 why3 config detect >"$tmp/detect.log" 2>&1 || { cat "$tmp/detect.log"; exit 1; }
 for prover in Z3 CVC4; do
@@ -20,7 +21,7 @@ done
 # caller's constant strings hold what they were initialised with.
 (cd "$tmp" && frama-c -machdep gcc_x86_32 \
 	-cpp-extra-args="-x c -I$src/sys/lib/libkern -I$src/sys/lib/libkern/include" \
-	"$file" "$(dirname "$0")/prove-caller.c" \
+	"$file" "$here/prove-caller.c" \
 	-wp -wp-rte -wp-no-volatile -wp-init-const -wp-prover z3,cvc4 -wp-timeout 10 \
 	-wp-par "$(nproc 2>/dev/null || echo 2)") >"$tmp/log" 2>&1
 rc=$?
