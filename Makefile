@@ -48,7 +48,7 @@ NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || 
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 
-.PHONY: all configure-tests check check-fresh docs prove bench install uninstall clean help
+.PHONY: all configure-tests check check-fresh docs prove bench install uninstall clean clean-cache help
 
 all:
 	@$(NEED) lib
@@ -72,7 +72,7 @@ configure-tests:
 check: configure-tests
 	@$(call each,ctest --test-dir $$TREE --output-on-failure -j $(JOBS))
 
-# The README's promise on a freshly made Debian 12 root, as root: the tree
+# The README's promise on freshly made Debian 12 and 13 roots, as root: the tree
 # as a release tarball holds it, make and make check there, then make check
 # again in a hostile environment (tests/lib/check-fresh.sh).
 check-fresh:
@@ -103,14 +103,19 @@ install uninstall:
 clean:
 	rm -rf $(BUILD)
 
+# The proof's tools fetched on a release without them (tests/lib/proof-tools.sh).
+clean-cache:
+	@bash -c '. tests/lib/proof-tools.sh && echo "rm -rf $${proof_cache%/*}" && rm -rf "$${proof_cache%/*}"'
+
 help:
 	@echo "make          build the ARM and host archives"
 	@echo "make check    build and run every test (tests/README.md): host, sanitizers,"
 	@echo "              threads, ARM user mode, boards, the archives traced, archive"
 	@echo "              checks, reproducibility, installed callers, documents, proof"
-	@echo "make check-fresh  as root: make and make check on a freshly made Debian 12"
-	@echo "              root from a tarball of the tree, and again with a packager's"
-	@echo "              flags, MAKEFLAGS, a blank in TMPDIR and BUILD elsewhere"
+	@echo "make check-fresh  as root: make and make check on freshly made Debian 12"
+	@echo "              and 13 roots from a tarball of the tree, make prove as a user,"
+	@echo "              and again with a packager's flags, MAKEFLAGS, a blank in"
+	@echo "              TMPDIR and BUILD elsewhere"
 	@echo "make docs     write anew every block of the documents that shows what the"
 	@echo "              code prints, and the benchmark's (make check holds them)"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
@@ -121,6 +126,8 @@ help:
 	@echo "make uninstall  remove what make install put there, with the same"
 	@echo "              PREFIX and DESTDIR"
 	@echo "make clean    remove $(BUILD)/"
+	@echo "make clean-cache  remove the proof's tools fetched from Debian 12"
+	@echo "              (~/.cache/veskns), on a release without them"
 	@echo
 	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: the oldest level,"
 	@echo "           which cmake/facts.json names)"

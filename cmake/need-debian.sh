@@ -5,7 +5,12 @@
 # run as root on Debian, else names the apt-get line and fails.
 # usage: need-debian.sh lib|check|prove|bench
 lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
-prove="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+# Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
+# release the proof fetches Debian 12's set itself (tests/lib/proof-tools.sh).
+prove=
+if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+	prove="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+fi
 check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
 	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# The README's promise on a freshly made Debian 12, as root: in a minimal
-# root from the machine's apt sources, holding the tree as a release tarball
-# does, `make` by an ordinary user names the apt-get line; `make` and
-# `make check` pass as root; a copy checked in a hostile environment into a
-# build folder elsewhere gives the same ARM archive. mmdebstrap mounts the
-# root in its own mount namespace and removes it, also on failure.
+# The README's promise on freshly made Debian 12 and Debian 13 roots, as
+# root: in a minimal root from the machine's own apt sources with only the
+# release's name changed, holding the tree as a release tarball does,
+# `make` by an ordinary user names the apt-get line; `make` and `make
+# check` pass as root, proving every goal; `make prove` passes for an
+# ordinary user; a copy checked again in a hostile environment into a build
+# folder elsewhere fetches nothing and gives the same ARM archive.
+# mmdebstrap mounts each root in its own mount namespace and removes it,
+# also on failure.
 # usage: check-fresh.sh [SOURCE_DIR]
 # Exits 0 with one "SKIPPED:" line when Debian's archive cannot be reached.
 set -euo pipefail
@@ -41,14 +44,31 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	unpack /root/veskns
 	if run /srv/make.log env -C /root/veskns make; then ok "make as root"; else bad "make as root" /srv/make.log; fi
 	if run /srv/check.log env -C /root/veskns make check; then ok "make check as root"; else bad "make check as root" /srv/check.log; fi
+	# proved BUILD WHAT LOG: the proof of BUILD's host tree, run again,
+	# proves every goal with the tools that make check gave it; its tools
+	# and timings shown.
+	proved() {
+		ctest --test-dir "$1/host" -R '^proof$' -V >"$3" 2>&1 || :
+		sed -nE 's/^[0-9]+: (tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
+		if grep -qE '^[0-9]+: ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
+	}
+	proved /root/veskns/build "make check as root proved every goal" /srv/proof.log
+	if run /srv/prove.log setpriv --reuid=user --regid=user --init-groups env -C /home/user/veskns HOME=/home/user make prove
+	then ok "make prove as an ordinary user"; else bad "make prove as an ordinary user" /srv/prove.log; fi
+	grep -E '^(tools|proved in)' /srv/prove.log | sed 's/^/  /' || :
 
 	# A packager's environment, a blank in TMPDIR, the build folder elsewhere.
 	flags='-g -O2 -ffile-prefix-map=/build=. -fstack-protector-strong -Wformat -Werror=format-security'
-	mkdir -p "/tmp/with blank" && unpack /home/other/veskns-copy
+	mkdir -p "/tmp/with blank" && unpack /home/other/veskns-copy && touch /srv/second.start
 	if run /srv/hostile.log env -C /home/other/veskns-copy CFLAGS="$flags" CXXFLAGS="$flags" \
 		CPPFLAGS='-Wdate-time -D_FORTIFY_SOURCE=2' LDFLAGS='-Wl,-z,relro' MAKEFLAGS=-j4 \
 		CMAKE_BUILD_TYPE=Debug TMPDIR="/tmp/with blank" make check BUILD=/home/other/build
 	then ok "make check in a hostile environment"; else bad "make check in a hostile environment" /srv/hostile.log; fi
+	proved /home/other/build "the second make check proved every goal" /srv/proof2.log
+	if grep -qE '^[0-9]+: tools: .*; fetched in 0 s$' /srv/proof2.log && ! grep -q 'installing from Debian' /srv/hostile.log &&
+		[ -z "$(find /root/.cache/veskns -newer /srv/second.start ! -name '*.lock' 2>/dev/null)" ]; then
+		ok "the second make check fetched and installed nothing"
+	else bad "the second make check fetched or installed something" /srv/hostile.log; fi
 	if cmp /root/veskns/build/arm/libveskns.a /home/other/build/arm/libveskns.a >/srv/cmp.log 2>&1; then
 		ok "the copy's ARM archive is byte-identical"
 	else bad "the copy's ARM archive differs from the first tree's" /srv/cmp.log; fi
@@ -84,15 +104,41 @@ else
 fi
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 
-# The hooks' output joins mmdebstrap's status on its standard error: shown
-# from the first step in the root on, the rest kept for a failure.
+# run_release RELEASE: the steps above in a fresh root of RELEASE, its
+# output in $tmp/RELEASE.log; shown from the first step in the root on,
+# the rest kept for a failure.
+run_release() {
+	local rel=$1 list=() f
+	mkdir -p "$tmp/$rel"
+	for f in "${sources[@]}"; do
+		sed -E "s/(^|[[:space:]])$codename(-updates|-security|-backports)?([[:space:]]|\$)/\1$rel\2\3/g" "$f" >"$tmp/$rel/${f##*/}"
+		list+=("$tmp/$rel/${f##*/}")
+	done
+	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
+	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
+		--customize-hook="copy-in \"$tmp/veskns.tar\" \"$tmp/check-fresh.sh\" /srv" \
+		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside' \
+		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1
+}
+
+# Both releases at once, each reported whole when it ends.
 chmod 755 "$tmp" # apt downloads as an unprivileged user
-# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
-if TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
-	--customize-hook="copy-in \"$tmp/veskns.tar\" \"$tmp/check-fresh.sh\" /srv" \
-	--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside' \
-	bookworm /dev/null "${sources[@]}" </dev/null 2>&1 | tee "$tmp/log" | awk '/^== /{on=1} on && !/^I: /{print; fflush()}'
-then echo "check-fresh: all passed in $SECONDS s"; exit 0; fi
-grep -q '^== ' "$tmp/log" || ! grep -qE "$offline" "$tmp/log" || skip "mmdebstrap could not fetch the packages"
-grep -q '^== ' "$tmp/log" || tail -n 40 "$tmp/log"
-echo "check-fresh: FAILED after $SECONDS s"; exit 1
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13") pid=()
+for rel in bookworm trixie; do run_release $rel & pid[$rel]=$!; done
+failed=0 skipped=0
+for rel in bookworm trixie; do
+	rc=0; wait "${pid[$rel]}" || rc=$?
+	echo "==== ${name[$rel]} ($rel)"
+	awk '/^== /{on=1} on && !/^I: /' "$tmp/$rel.log"
+	if [ $rc = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed"
+	elif ! grep -q '^== ' "$tmp/$rel.log" && grep -qE "$offline" "$tmp/$rel.log"; then
+		echo "check-fresh: ${name[$rel]}: SKIPPED: Debian's archive cannot be reached"; skipped=$((skipped + 1))
+	else
+		grep -q '^== ' "$tmp/$rel.log" || tail -n 40 "$tmp/$rel.log"
+		echo "check-fresh: ${name[$rel]}: FAILED"; failed=$((failed + 1))
+	fi
+done
+if [ $failed -gt 0 ]; then echo "check-fresh: FAILED after $SECONDS s"; exit 1; fi
+[ $skipped -lt 2 ] || skip "mmdebstrap could not fetch the packages"
+echo "check-fresh: all passed in $SECONDS s"
