@@ -20,11 +20,11 @@ set_tests_properties(${VESKNS_KIND}.header PROPERTIES ENVIRONMENT "${tools_env}"
 set(installed_tests ${VESKNS_KIND}.header)
 
 # caller_test(WAY ARGS...): caller.sh ARGS... as the test KIND.caller.WAY,
-# in a folder of its own.
+# in a folder of its own; skipped when it boots on a board qemu lacks.
 function(caller_test way)
   set(name ${VESKNS_KIND}.caller.${way})
   add_test(NAME ${name} COMMAND ${caller} --clean ${callers}/${way} ${ARGN})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${tools_env};README=${readme}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${tools_env};README=${readme}" SKIP_RETURN_CODE 77)
   set(installed_tests ${installed_tests} ${name} PARENT_SCOPE)
 endfunction()
 # refused(WAY REGEX [caller.sh options] -- CMAKE ARGS...): a configure step
@@ -54,17 +54,23 @@ $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflag
     -DCMAKE_C_FLAGS=-m32 -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY)
 else()
   # A kernel of the archive's own level on the first board that runs it,
-  # and one of a later level on a board of that level.
+  # and one of a later level on a board of that level: caller.sh's options
+  # for each board, its name and RAM.
   set(own_board)
   set(later_board)
   foreach(i RANGE ${board_last})
     board(${i})
+    set(options --board ${board_machine})
+    if(board_cpu)
+      list(APPEND options --cpu ${board_cpu})
+    endif()
     if(NOT own_board AND NOT board_rank LESS VESKNS_RANK)
-      set(own_board ${board_name})
+      set(own_board ${options})
       set(own_ram ${board_ram})
     endif()
     if(NOT later_board AND board_rank GREATER VESKNS_RANK AND board_rank GREATER_EQUAL 50)
-      set(later_board ${board_name})
+      set(later_board ${options})
+      set(later_id ${board_id})
       set(later_ram ${board_ram})
       set(later_arch -march=${board_march})
     endif()
@@ -91,34 +97,35 @@ else()
     set(interwork "VESKNS_CFLAGS=-I${prefix}/include ${flags}")
   endif()
   # kernel_make(WAY BOARD RAM ARCH [caller.sh options]): the kernel built
-  # against make_prefix with make_args besides, booted on BOARD.
+  # against make_prefix with make_args besides, booted on BOARD (caller.sh's
+  # options for it, a list).
   set(make_prefix ${prefix})
   function(kernel_make way board ram arch)
     set(arch_arg ARCH=${arch})
     if(VESKNS_SHIPPED AND arch STREQUAL own_arch)
       set(arch_arg)
     endif()
-    caller_test(${way} --doc ${kernels} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel --board ${board}
+    caller_test(${way} --doc ${kernels} --lines ${callers}/${way}/veskns.mk --run ${callers}/${way}/kernel ${board}
       ${ARGN} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
       VESKNS=${make_prefix} ${arch_arg} RAM_BASE=${ram} ${interwork} ${named} ${make_args})
     set(installed_tests ${installed_tests} PARENT_SCOPE)
   endfunction()
   set(make_args)
-  kernel_make(make ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
-  kernel_make(make-pkg-config ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
+  kernel_make(make "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  kernel_make(make-pkg-config "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
   set(make_args LINK_WITH_LD=1)
-  kernel_make(make-ld ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  kernel_make(make-ld "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   # The routine's source in the kernel's own Makefile, from a copy of the
   # library's files.
   set(make_args VESKNS_SRC=${callers}/make-source/veskns)
-  kernel_make(make-source ${own_board} ${own_ram} "${own_arch}" --vendor ${callers}/make-source/veskns
+  kernel_make(make-source "${own_board}" ${own_ram} "${own_arch}" --vendor ${callers}/make-source/veskns
     --block "make lines" --block "make source")
   find_program(ARM_NONE_EABI_GCC arm-none-eabi-gcc REQUIRED)
   set(make_args CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
-  kernel_make(make-none-eabi ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+  kernel_make(make-none-eabi "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   set(make_args)
   if(later_board)
-    kernel_make(make-${later_board} ${later_board} ${later_ram} ${later_arch}
+    kernel_make(make-${later_id} "${later_board}" ${later_ram} ${later_arch}
       --block "make lines" --block "make by hand")
   endif()
 
@@ -126,10 +133,10 @@ else()
   # file, also under a command line that sets the project's own flags.
   set(toolchain ${prefix}/lib/cmake/veskns/${VESKNS_TOOLCHAIN}.cmake)
   set(kernel_options -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram})
-  caller_test(cmake-toolchain --run ${callers}/cmake-toolchain/kernel --board ${own_board}
+  caller_test(cmake-toolchain --run ${callers}/cmake-toolchain/kernel ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options})
-  caller_test(cmake-toolchain-flags --run ${callers}/cmake-toolchain-flags/kernel --board ${own_board}
+  caller_test(cmake-toolchain-flags --run ${callers}/cmake-toolchain-flags/kernel ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-flags ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options}
     -DCMAKE_C_FLAGS=${own_arch} -DCMAKE_ASM_FLAGS=${own_arch})
@@ -137,7 +144,7 @@ else()
   # a package of its own.
   set(own_prefix ${CMAKE_CURRENT_BINARY_DIR}/kernel-prefix)
   file(WRITE ${own_prefix}/lib/cmake/kernel_extra/kernel_extraConfig.cmake "# a kernel's own package\n")
-  caller_test(cmake-toolchain-prefix --run ${callers}/cmake-toolchain-prefix/kernel --board ${own_board}
+  caller_test(cmake-toolchain-prefix --run ${callers}/cmake-toolchain-prefix/kernel ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-prefix ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${own_prefix}
     -DALSO_FIND=kernel_extra)
@@ -153,10 +160,10 @@ set(CMAKE_ASM_COMPILER @CMAKE_C_COMPILER@)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]] @ONLY)
   set(plain_options -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${prefix} ${kernel_options} ${named_option})
-  caller_test(cmake-plain --run ${callers}/cmake-plain/kernel --board ${own_board}
+  caller_test(cmake-plain --run ${callers}/cmake-plain/kernel ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain ${generator}
     --build-options ${plain_options} -DEVERY_TARGET=ON)
-  caller_test(cmake-plain-one-target --run ${callers}/cmake-plain-one-target/kernel --board ${own_board}
+  caller_test(cmake-plain-one-target --run ${callers}/cmake-plain-one-target/kernel ${own_board}
     -- ${build_and_test} ${kernel} ${callers}/cmake-plain-one-target ${generator}
     --build-options ${plain_options} -DONE_TARGET=ON)
   set(lacks "would be compiled without the flags.*add_compile_options.*VESKNS_CHECK_TARGETS=OFF turns this check off")
@@ -201,12 +208,12 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       caller_test(vendor-${way} --vendor ${dir}/veskns --configured
         -- cmake --fresh -S ${vendor} -B ${dir}/build ${options})
     else()
-      caller_test(vendor-${way} --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel --board ${own_board}
+      caller_test(vendor-${way} --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel ${own_board}
         -- ${build_and_test} ${vendor} ${dir}/build ${generator} --build-options ${options})
     endif()
   endforeach()
   set(dir ${callers}/vendor-external)
-  caller_test(vendor-external --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel --board ${own_board}
+  caller_test(vendor-external --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel ${own_board}
     -- ${build_and_test} ${vendor}/external ${dir}/build ${generator} --build-options
     -DCMAKE_TOOLCHAIN_FILE=${plain} -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel} ${kernel_options})
   # Flags that cannot link with the archive are named at configure time.
@@ -244,9 +251,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       FIXTURES_REQUIRED arm-installed RESOURCE_LOCK make-install)
     set(make_prefix ${multi}/usr)
     set(make_args)
-    kernel_make(multi-default ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
+    kernel_make(multi-default "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
     set(make_args VESKNS_BUILD=${second} THUMB_KERNEL=1)
-    kernel_make(multi-thumb ${later_board} ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
+    kernel_make(multi-thumb "${later_board}" ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
     set(make_args)
     set(make_prefix ${prefix})
     refused(multi-refused "${cannot}.*-mthumb: use -marm.*Installed builds: the default \\(ARMv4\\), VESKNS_BUILD=${second} \\(ARMv5, interworking\\)"

@@ -63,10 +63,15 @@ A passing call of the ARM routine runs
 instructions.
 ")
 
-set(board_table "| board | level | core | RAM at |\n|---|---|---|---|\n")
+set(board_table "| board | level | core | RAM at | QEMU |\n|---|---|---|---|---|\n")
 foreach(i RANGE ${board_last})
   board(${i})
-  string(APPEND board_table "| `${board_name}` | ${board_level} | ${board_core} | ${board_ram} |\n")
+  set(cpu)
+  if(board_cpu)
+    set(cpu " -cpu ${board_cpu}")
+  endif()
+  list(JOIN board_qemu ", " qemu)
+  string(APPEND board_table "| `${board_machine}${cpu}` | ${board_level} | ${board_core} | ${board_ram} | ${qemu} |\n")
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/boards.md "${board_table}")
 

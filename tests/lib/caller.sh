@@ -13,7 +13,9 @@
 #   --block NAME     the block of Makefile lines (in DOC) to add to FILE
 #   --doc DOC        the document of --block and --shown (default README)
 #   --run PROGRAM    the caller the build makes, run here
-#   --board BOARD    ... or booted on BOARD
+#   --board MACHINE  ... or booted on that qemu machine, not run (exit 77)
+#                    when the installed qemu lacks it
+#   --cpu CPU        ... on that core, not the machine's own
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
 #   --configured     the build must pass; nothing is run
 #   --refused REGEX  the build must fail, saying what REGEX matches (an
@@ -26,7 +28,7 @@
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
-readme=${README:?} blocks=() lines= run= board= reports= message= refused= name='caller output' configured=
+readme=${README:?} blocks=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
@@ -38,6 +40,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	--block) blocks+=("$2") ;;
 	--run) run=$2 ;;
 	--board) board=$2 ;;
+	--cpu) cpu=$2 ;;
 	--reports) reports=$2 ;;
 	--message) message=$2 ;;
 	--shown) name=$2 ;;
@@ -81,7 +84,9 @@ pass "built: $*"
 [ -z "$configured" ] || exit $status
 
 if [ -n "$board" ]; then
-	boot "$board" "$run"
+	lacking=$(qemu_lacks "$board" "$cpu")
+	[ -z "$lacking" ] || { echo "not run: $board${cpu:+ -cpu $cpu}: QEMU $(qemu_version) has no $lacking"; exit 77; }
+	boot "$board" "$cpu" "$run"
 else
 	"$run" >"$tmp/boot.log" 2>"$tmp/qemu.log"
 fi

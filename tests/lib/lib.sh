@@ -41,13 +41,29 @@ pre_eabi() {
 	return $bad
 }
 
-# boot BOARD IMAGE: runs IMAGE on the emulated BOARD, in a privileged mode
-# with semihosting, for BOOT_SECONDS at most. What the image printed is in
+# boot MACHINE CPU IMAGE: runs IMAGE on the emulated board MACHINE, on its
+# own core or on CPU when one is given, in a privileged mode with
+# semihosting, for BOOT_SECONDS at most. What the image printed is in
 # $tmp/boot.log, what qemu-system-arm said of itself in $tmp/qemu.log; the
 # exit status is qemu's (124: no end in time).
 boot() {
-	QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" "${QEMU_SYSTEM_ARM:-qemu-system-arm}" -M "$1" \
-		$(qemu_console) -kernel "$2" </dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
+	QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" "${QEMU_SYSTEM_ARM:-qemu-system-arm}" -M "$1" ${2:+-cpu "$2"} \
+		$(qemu_console) -kernel "$3" </dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
+}
+# qemu_version: the installed qemu-system-arm's, as MAJOR.MINOR.MICRO.
+qemu_version() {
+	"${QEMU_SYSTEM_ARM:-qemu-system-arm}" --version | sed -n '1s/^QEMU emulator version \([0-9.]*\).*/\1/p'
+}
+# qemu_lacks MACHINE CPU: what the installed qemu-system-arm lacks of that
+# board, "machine 'M'" or "core 'C'", as its own lists name them; nothing
+# when it has both.
+qemu_lacks() {
+	local q=${QEMU_SYSTEM_ARM:-qemu-system-arm}
+	if ! "$q" -M help | awk 'NR > 1 { print $1 }' | grep -qxF -- "$1"; then
+		echo "machine '$1'"
+	elif [ -n "$2" ] && ! "$q" -M "$1" -cpu help | awk 'NR > 1 { print $1 }' | grep -qxF -- "$2"; then
+		echo "core '$2'"
+	fi
 }
 # The options that give the image's semihosting output alone on standard
 # output, qemu's own messages staying on standard error.
