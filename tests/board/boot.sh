@@ -23,7 +23,7 @@ lacking=$(qemu_lacks "$machine" "$cpu")
 if [ -n "$lacking" ]; then
 	for release in $releases; do
 		[ "${version%.*}" = "$release" ] || continue
-		fail "$board ($what): QEMU $version has no $lacking, yet QEMU $release runs this board"
+		fail "$board ($what): QEMU $version has no $lacking, though the facts give QEMU $release this board"
 		exit 1
 	done
 	echo "not run: $board ($what): QEMU $version has no $lacking; QEMU ${releases// /, } runs it"
