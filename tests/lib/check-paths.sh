@@ -5,10 +5,11 @@
 # build: a path under include/, lib/ or share/ (alone, or after
 # $(DESTDIR)$(PREFIX)/, $(VESKNS)/ or usr/), an installed file named by
 # itself (veskns* or arm-apcs-gnu*, .pc, .cmake, .ld, .txt), and the
-# pkg-config file that pkg-config is given or that is named one. The
-# host's folder is shown as x86_64-linux-gnu, whatever the host. A path
-# the changelog shows that is no longer installed must be named where the
-# newest version says what changed.
+# pkg-config file that pkg-config is given or that is named one (an ARM
+# one where the manual or doc/kernels.md names it). The host's folder is
+# shown as x86_64-linux-gnu, whatever the host. A path the changelog shows
+# that is no longer installed must be named where the newest version says
+# what changed.
 # usage: check-paths.sh SOURCE_DIR PREFIX
 . "$(dirname "$0")/lib.sh"
 src=$1 prefix=$2
@@ -31,13 +32,16 @@ shown() {
 		sed -E 's/.*[ `](veskns[A-Za-z0-9_-]*)`?$/pc \1/'
 }
 for doc in README.md doc/kernels.md doc/layout.md man/veskns_strcat.9 CHANGELOG.md; do
+	# The manual and doc/kernels.md give the ARM archive's pkg-config files.
+	machine='[^/]+'
+	case $doc in man/* | doc/kernels.md) machine=arm-apcs-gnu ;; esac
 	n=0 missing=
 	while read -r kind what; do
 		n=$((n + 1))
 		case $kind in
 		path) grep -qxF "${what//x86_64-linux-gnu/$host}" "$tmp/installed" ;;
 		name) grep -qxF "$what" "$tmp/names" ;;
-		pc) grep -qxE "lib/[^/]+/pkgconfig/$what\\.pc" "$tmp/installed" ;;
+		pc) grep -qxE "lib/$machine/pkgconfig/$what\\.pc" "$tmp/installed" ;;
 		esac && continue
 		[ "$doc" = CHANGELOG.md ] && grep -qF -- "$what" "$tmp/changed" && continue
 		missing="$missing $what"
