@@ -40,12 +40,15 @@ done <"$tmp/shared")
 [ -s "$tmp/shared" ] && [ -z "$clash" ] && pass "the paths several trees install are the same bytes from each: $(wc -l <"$tmp/shared")" ||
 	fail "trees install other bytes at one path:"$'\n'"${clash:-no path shared}"
 
-# In both orders, the trees installed first the newer.
-newer() { find "$@" -type f -exec touch -d "@$(($(date +%s) + stamp))" {} +; stamp=$((stamp + 100)); }
-stamp=100
-newer build/host
-sh cmake/install.sh install "$tmp/order/host-first" /usr build build/host build/arm $named/host $named/arm >"$tmp/log" 2>&1
-newer build/arm $named
+# In both orders, the trees installed first the newer, each tree's files
+# of a time of their own: whether a later install copies a file or takes
+# it for up to date, a path two trees install with other bytes ends up
+# with the host's in one prefix and the ARM tree's in the other.
+newer() { for tree; do find "$tree" -type f -exec touch -d "@$((now + stamp))" {} +; stamp=$((stamp + 100)); done; }
+now=$(date +%s) stamp=100
+newer build/arm $named/arm build/host $named/host
+sh cmake/install.sh install "$tmp/order/host-first" /usr build build/host $named/host build/arm $named/arm >"$tmp/log" 2>&1
+newer build/host $named/host build/arm $named/arm
 sh cmake/install.sh install "$tmp/order/arm-first" /usr build $named/arm build/arm $named/host build/host >>"$tmp/log" 2>&1
 if diff -r "$tmp/order/host-first" "$tmp/order/arm-first" >"$tmp/diff"; then
 	pass "host then ARM trees, and ARM then host, give the same prefix, the $named build beside"
