@@ -9,6 +9,8 @@
 # its cache names; with the tree gone (make clean), a scratch configure of
 # that tree, with ARM_FLAGS as make was given it, names it.
 # usage: install.sh install|uninstall DESTDIR PREFIX BUILD TREE...
+#   BUILD: make's build folder, which holds the trees; nothing more is
+#   kept there.
 what=$1 destdir=$2 prefix=$3
 shift 4
 top=$destdir$prefix
@@ -23,7 +25,8 @@ if [ "$what" = install ]; then
 	exit 0
 fi
 
-# One path a line, since a path may hold a blank.
+# Lists of paths, one a line, since a path may hold a blank; sorted
+# alike for comm.
 export LC_ALL=C
 src=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d) || exit 1
