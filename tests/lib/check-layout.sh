@@ -67,13 +67,13 @@ same() {
 	snapshot | diff "$tmp/before" - >"$tmp/diff" && pass "$1 leave the prefix as it was" ||
 		fail "$1 leave the prefix otherwise:"$'\n'"$(cat "$tmp/diff")"
 }
-# manifests FOLDER: every build's manifest under FOLDER, by path.
-manifests() { (cd "$1" && find . -name 'veskns-*-manifest.txt' | sort | xargs sha256sum); }
 vars="PREFIX=$prefix"
 run "make install" "$install_line" || { fail "make install, and $install_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
-manifests "$tmp/order/host-first/usr" | cmp -s - <(manifests "$prefix") &&
-	pass "each build's manifest is the same whatever the prefix and DESTDIR" ||
-	fail "the manifests differ between PREFIX=/usr and PREFIX=$prefix"
+# What was installed with PREFIX=/usr into a DESTDIR is there, the same.
+(cd "$tmp/order/host-first/usr" && find . -type f | xargs sha256sum) >"$tmp/sums"
+(cd "$prefix" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
+	pass "the installed files, the manifests among them, are the same bytes whatever the prefix and DESTDIR" ||
+	fail "the installed files differ between PREFIX=/usr DESTDIR=... and PREFIX=$prefix:"$'\n'"$(cat "$tmp/diff")"
 named_manifest=$prefix/lib/cmake/veskns/veskns-arm-armv5te-interwork-manifest.txt
 if run "$(sed -n 1p <<<"$named_uninstall")" && [ ! -e "$named_manifest" ] &&
 	[ -f "$prefix/lib/cmake/veskns/veskns-arm-manifest.txt" ]; then
