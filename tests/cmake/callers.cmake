@@ -50,20 +50,10 @@ foreach(dir lib/cmake/veskns lib/${VESKNS_MACHINE}/cmake/veskns)
   file(WRITE ${older}/${dir}/vesknsConfigVersion.cmake "set(PACKAGE_VERSION 1.2)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
   file(WRITE ${older}/${dir}/vesknsConfig.cmake "message(FATAL_ERROR \"the older veskns of ${older} was taken\")\n")
 endforeach()
-# older_env(WAY VAR...): the test KIND.caller.WAY with each VAR naming the
-# older prefix's folder of it: PKG_CONFIG_PATH its pkg-config folder,
-# CMAKE_PREFIX_PATH the prefix.
-function(older_env way)
-  set(env)
-  foreach(var IN LISTS ARGN)
-    if(var STREQUAL PKG_CONFIG_PATH)
-      list(APPEND env PKG_CONFIG_PATH=${older}/lib/pkgconfig)
-    else()
-      list(APPEND env ${var}=${older})
-    endif()
-  endforeach()
-  set_property(TEST ${VESKNS_KIND}.caller.${way} APPEND PROPERTY ENVIRONMENT ${env})
-endfunction()
+# The user's PKG_CONFIG_PATH and CMAKE_PREFIX_PATH naming it, as caller.sh
+# options.
+set(older_pkg_config --env PKG_CONFIG_PATH=${older}/lib/pkgconfig)
+set(older_prefix --env CMAKE_PREFIX_PATH=${older})
 
 if(NOT VESKNS_ARM)
   set(host ${CMAKE_CURRENT_SOURCE_DIR}/caller-host)
@@ -71,18 +61,18 @@ if(NOT VESKNS_ARM)
     -- ${build_and_test} ${host} ${callers}/cmake ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
   # The host project with an older install on the user's CMAKE_PREFIX_PATH
   # finds this prefix's package, named on its command line.
-  caller_test(cmake-older --run ${callers}/cmake-older/consumer
+  caller_test(cmake-older --run ${callers}/cmake-older/consumer ${older_prefix}
     -- ${build_and_test} ${host} ${callers}/cmake-older ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
-  older_env(cmake-older CMAKE_PREFIX_PATH)
-  foreach(way pkg-config pkg-config-arm-path)
-    caller_test(${way} --run ${callers}/${way}/consumer -- sh -c
+  # ... and through pkg-config, also with the ARM pkg-config folder on the
+  # user's PKG_CONFIG_PATH, which gives the host no ARM file for its veskns.
+  function(host_pkg_config way)
+    caller_test(${way} --run ${callers}/${way}/consumer ${ARGN} -- sh -c
       "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/${way}/consumer \
 $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflags --libs veskns)")
-  endforeach()
-  # The ARM pkg-config folder on the user's PKG_CONFIG_PATH gives the host
-  # no ARM file for its veskns.
-  set_property(TEST host.caller.pkg-config-arm-path APPEND PROPERTY ENVIRONMENT
-    PKG_CONFIG_PATH=${prefix}/lib/arm-apcs-gnu/pkgconfig)
+    set(installed_tests ${installed_tests} PARENT_SCOPE)
+  endfunction()
+  host_pkg_config(pkg-config)
+  host_pkg_config(pkg-config-arm-path --env PKG_CONFIG_PATH=${prefix}/lib/arm-apcs-gnu/pkgconfig)
   set(not_found "no veskns archive installed for")
   # An ARM project never searches the host's folder; pointed at its
   # package, it is told there is no archive for it.
@@ -150,8 +140,8 @@ else()
   kernel_make(make ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   kernel_make(make-pkg-config ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
   # ... with an older host veskns.pc on the user's PKG_CONFIG_PATH.
-  kernel_make(make-pkg-config-older ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
-  older_env(make-pkg-config-older PKG_CONFIG_PATH)
+  kernel_make(make-pkg-config-older ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config"
+    ${older_pkg_config})
   set(make_args LINK_WITH_LD=1)
   kernel_make(make-ld ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   # The routine's source in the kernel's own Makefile, from a copy of the
@@ -188,10 +178,9 @@ else()
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${own_prefix}
     -DALSO_FIND=kernel_extra)
   # ... and where that prefix path, and the user's, name an older veskns.
-  caller_test(cmake-toolchain-older --run ${callers}/cmake-toolchain-older/kernel --board ${own_board}
+  caller_test(cmake-toolchain-older --run ${callers}/cmake-toolchain-older/kernel --board ${own_board} ${older_prefix}
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-older ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${older})
-  older_env(cmake-toolchain-older CMAKE_PREFIX_PATH)
   # A plain cross toolchain, compilers and system name only: a project of
   # one target links, one with a drivers library is refused until it puts
   # the flags on every target, as the package says.
@@ -298,8 +287,8 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     kernel_make(multi-default ${own_board} ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
     set(make_args VESKNS_BUILD=${second} THUMB_KERNEL=1)
     kernel_make(multi-thumb ${later_board} ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
-    kernel_make(multi-thumb-older ${later_board} ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
-    older_env(multi-thumb-older PKG_CONFIG_PATH)
+    kernel_make(multi-thumb-older ${later_board} ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config"
+      ${older_pkg_config})
     set(make_args)
     set(make_prefix ${prefix})
     refused(multi-refused "${cannot}.*-mthumb: use -marm.*Installed builds: the default \\(ARMv4\\), VESKNS_BUILD=${second} \\(ARMv5, interworking\\)"
