@@ -299,15 +299,16 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
       APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
     # The layout from a fresh copy of the tree; every path the documents
     # show, in the prefix of the two builds and the host's.
-    add_test(NAME layout COMMAND ${tests_lib}/check-layout.sh ${PROJECT_SOURCE_DIR})
+    add_test(NAME layout COMMAND ${tests_lib}/check-layout.sh ${PROJECT_SOURCE_DIR} ${stage})
     add_test(NAME paths COMMAND ${tests_lib}/check-paths.sh ${PROJECT_SOURCE_DIR} ${multi}/usr)
+    set_tests_properties(layout PROPERTIES FIXTURES_REQUIRED arm-installed)
     set_tests_properties(paths PROPERTIES FIXTURES_REQUIRED arm-two-builds)
   endif()
   refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
     -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${alone})
 endif()
 if(VESKNS_ARM)
-  # make uninstall, after the fixture's make install, whose record it shares.
+  # make uninstall, after make install into prefixes of its own.
   set(beside)
   if(VESKNS_SHIPPED)
     set(beside ${multi} ${second})
@@ -319,6 +320,7 @@ if(VESKNS_ARM)
   endif()
   list(APPEND installed_tests uninstall)
 endif()
-# What make install records of itself, in the build, is one at a time's.
+# cmake --install writes the tree's install_manifest.txt: one install of a
+# tree at a time.
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES RESOURCE_LOCK make-install)
 set_property(TEST ${installed_tests} APPEND PROPERTY FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

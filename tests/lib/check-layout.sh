@@ -10,10 +10,12 @@
 # leave it as it was, and so they do an empty folder; make install without
 # a build and make uninstall that cannot tell its build are refused,
 # changing nothing.
-# usage: check-layout.sh SOURCE_DIR
+# The copy's install is the same bytes as that of the tree's own build
+# folder, STAGE (PREFIX=/usr).
+# usage: check-layout.sh SOURCE_DIR STAGE
 . "$(dirname "$0")/lib.sh"
 unset ARM_FLAGS BUILD PREFIX DESTDIR JOBS QEMU_CPU
-kernels=$1/doc/kernels.md
+kernels=$1/doc/kernels.md stage=$2
 copy_tree "$1" "$tmp/src" && cd "$tmp/src" || exit 1
 # run LINE...: each line, as a document shows it, with make's variables
 # VARS given besides (MAKEFLAGS, as make reads them from its caller).
@@ -55,6 +57,10 @@ if diff -r "$tmp/order/host-first" "$tmp/order/arm-first" >"$tmp/diff"; then
 else
 	fail "the install order changes the prefix:"$'\n'"$(cat "$tmp/diff")"
 fi
+(cd "$stage" && find . -type f | xargs sha256sum) >"$tmp/sums"
+(cd "$tmp/order/host-first" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
+	pass "the copy installs the same bytes as the tree's own build folder" ||
+	fail "the copy installs other bytes than the tree's own build folder:"$'\n'"$(cat "$tmp/diff")"
 
 # A prefix with its own folders and another package's files.
 prefix=$tmp/prefix
