@@ -96,7 +96,8 @@ bench: configure-tests
 
 # Copies what make built; it builds and installs from Debian nothing.
 # Uninstall removes what install put there, with the same PREFIX and
-# DESTDIR (cmake/install.sh).
+# DESTDIR, from the manifests install left there: with the build folder
+# gone, ARM_FLAGS names the build (cmake/install.sh, doc/layout.md).
 install uninstall:
 	@sh cmake/install.sh $@ "$(DESTDIR)" "$(PREFIX)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
@@ -124,7 +125,7 @@ help:
 	@echo "make install  header, archives, CMake package, pkg-config files and manual"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
 	@echo "make uninstall  remove what make install put there, with the same"
-	@echo "              PREFIX and DESTDIR"
+	@echo "              PREFIX and DESTDIR (and ARM_FLAGS after make clean)"
 	@echo "make clean    remove $(BUILD)/"
 	@echo "make clean-cache  remove the proof's tools fetched from Debian 12"
 	@echo "              (~/.cache/veskns), on a release without them"

@@ -1,59 +1,73 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# make install and make uninstall. Install copies what make built, and
-# notes in BUILD/installed-folders the folders it had to make. Uninstall
-# removes what the trees' install manifests list (by PREFIX alone) and
-# those folders once empty, so the prefix is left as it was. The files
-# every build of the library shares (the header, the manual, the package's
-# own modules) stay while another build's machine file is installed.
+# make install and make uninstall. Install copies what make built; each
+# tree's install leaves its manifest in the prefix (CMakeLists.txt). Uninstall
+# works from the manifests alone, so it needs no build folder: it removes
+# each file the trees' manifests list and no other build's does, then
+# their folders once empty (doc/layout.md). A tree's manifest is the one
+# its cache names; with the tree gone (make clean), a scratch configure of
+# that tree, with ARM_FLAGS as make was given it, names it.
 # usage: install.sh install|uninstall DESTDIR PREFIX BUILD TREE...
-what=$1 destdir=$2 prefix=$3 build=$4
+#   BUILD: make's build folder, which holds the trees; nothing more is
+#   kept there.
+what=$1 destdir=$2 prefix=$3
 shift 4
 top=$destdir$prefix
-folders=$build/installed-folders
 
 if [ "$what" = install ]; then
 	for tree in "$@"; do
 		[ -f "$tree/libveskns.a" ] || { echo "$tree holds no archive: run make first"; exit 1; }
 	done
-	# What the install will put there, learnt from a trial into scratch.
-	probe=$(mktemp -d) || exit 1
-	for tree in "$@"; do
-		DESTDIR=$probe cmake --install "$tree" --prefix "$prefix" >/dev/null || { rm -rf "$probe"; exit 1; }
-	done
-	(cd "$probe$prefix" && find . -mindepth 1 -type d | sort -r) | while IFS= read -r dir; do
-		[ -d "$top/${dir#./}" ] || echo "$top/${dir#./}"
-	done >"$folders"
-	rm -rf "$probe"
 	for tree in "$@"; do
 		DESTDIR=$destdir cmake --install "$tree" --prefix "$prefix" || exit 1
 	done
 	exit 0
 fi
 
-# One path a line, since a path may hold a blank.
-nl='
-'
-mine= shared=
+# Lists of paths, one a line, since a path may hold a blank; sorted
+# alike for comm.
+export LC_ALL=C
+src=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d) || exit 1
+trap 'rm -rf "$scratch"' EXIT
+# manifest TREE: the manifest TREE installs, relative to the prefix; a
+# tree that is gone is configured again as make does, by its name (host
+# or arm, the preset).
+manifest() {
+	cache=$1/CMakeCache.txt
+	if [ ! -f "$cache" ]; then
+		kind=${1##*/}
+		cmake -S "$src" --preset "$kind" -B "$scratch/$kind" -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF \
+			-DVESKNS_ARM_FLAGS="${ARM_FLAGS:-}" >"$scratch/log" 2>&1 ||
+			{ cat "$scratch/log"; echo "uninstall: cannot tell what the $kind tree installs"; return 1; }
+		cache=$scratch/$kind/CMakeCache.txt
+	fi
+	sed -n 's/^VESKNS_MANIFEST:INTERNAL=//p' "$cache"
+}
+# entries LIST: the lines of the manifests LIST names, but comments.
+entries() { while IFS= read -r m; do grep -v '^#' "$m"; done <"$1"; }
+
+: >"$scratch/mine"
 for tree in "$@"; do
-	manifest=$tree/install_manifest.txt
-	[ -f "$manifest" ] || { echo "uninstall: $tree installed nothing: run make install first"; exit 1; }
-	while IFS= read -r file || [ -n "$file" ]; do
-		case $file in
-		"$prefix"/*) ;;
-		*) echo "uninstall: $file is outside $prefix: give make install's PREFIX and DESTDIR"; exit 1 ;;
-		esac
-		case ${file##*/} in
-		veskns.h | veskns_strcat.9 | vesknsConfig.cmake | vesknsConfigVersion.cmake | vesknsArmRank.cmake | vesknsCheck.cmake)
-			shared="$shared$destdir$file$nl" ;;
-		*) mine="$mine$destdir$file$nl" ;;
-		esac
-	done <"$manifest"
+	rel=$(manifest "$tree") || { echo "$rel"; exit 1; }
+	[ ! -f "$top/$rel" ] || echo "$top/$rel" >>"$scratch/mine"
 done
-remove() { printf '%s' "$1" | while IFS= read -r file; do rm -f "$file"; done; }
-remove "$mine"
-others=$(ls "$top"/lib/cmake/veskns/veskns-*-machine.cmake 2>/dev/null)
-[ -n "$others" ] || remove "$shared"
-[ -f "$folders" ] && while IFS= read -r dir; do rmdir "$dir" 2>/dev/null; done <"$folders"
+[ -s "$scratch/mine" ] ||
+	{ echo "uninstall: nothing of this build is installed in $top: give make install's PREFIX and DESTDIR"; exit 1; }
+for m in "$top"/lib/cmake/veskns/veskns-*-manifest.txt "$top"/lib/*/cmake/veskns/veskns-*-manifest.txt; do
+	[ ! -f "$m" ] || grep -qxF "$m" "$scratch/mine" || echo "$m"
+done >"$scratch/others"
+# What another build's manifest lists stays, and so do its folders.
+entries "$scratch/mine" | sort -u >"$scratch/listed"
+entries "$scratch/others" | sort -u >"$scratch/kept"
+grep -v '/$' "$scratch/listed" | comm -23 - "$scratch/kept" | while IFS= read -r file; do rm -f "$top/$file"; done
+grep '/$' "$scratch/listed" | sort -r | while IFS= read -r dir; do rmdir "$top/$dir" 2>/dev/null; done
+# A prefix that holds no file now held the library alone: the folders
+# above the library's own, the prefix's include/, lib/ and share/man/, go
+# too once empty. Any other prefix keeps them.
+if [ -z "$(find "$top" ! -type d -print -quit)" ]; then
+	awk -F/ '{ p = ""; for (i = 1; i < NF - ($NF == ""); i++) { p = p $i "/"; print p } }' "$scratch/listed" |
+		sort -u | comm -23 - "$scratch/listed" | sort -r | while IFS= read -r dir; do rmdir "$top/$dir" 2>/dev/null; done
+fi
 echo "uninstalled from $top"

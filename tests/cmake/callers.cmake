@@ -35,16 +35,49 @@ function(refused way regex)
 endfunction()
 set(build_and_test ctest --build-and-test)
 set(generator --build-generator ${CMAKE_GENERATOR} --build-noclean)
+# An older install in another prefix, for the user's PKG_CONFIG_PATH and
+# CMAKE_PREFIX_PATH to name: a host pkg-config file and the CMake packages
+# of version 1.2, each of which stops a build that takes it.
+set(older ${CMAKE_CURRENT_BINARY_DIR}/older/usr)
+file(WRITE ${older}/lib/pkgconfig/veskns.pc "prefix=\${pcfiledir}/../..
+Name: veskns
+Description: an older host veskns, which no test may take
+Version: 1.2
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lveskns
+")
+foreach(dir lib/cmake/veskns lib/${VESKNS_MACHINE}/cmake/veskns)
+  file(WRITE ${older}/${dir}/vesknsConfigVersion.cmake "set(PACKAGE_VERSION 1.2)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+  file(WRITE ${older}/${dir}/vesknsConfig.cmake "message(FATAL_ERROR \"the older veskns of ${older} was taken\")\n")
+endforeach()
+# The user's PKG_CONFIG_PATH and CMAKE_PREFIX_PATH naming it, as caller.sh
+# options.
+set(older_pkg_config --env PKG_CONFIG_PATH=${older}/lib/pkgconfig)
+set(older_prefix --env CMAKE_PREFIX_PATH=${older})
 
 if(NOT VESKNS_ARM)
   set(host ${CMAKE_CURRENT_SOURCE_DIR}/caller-host)
   caller_test(cmake --run ${callers}/cmake/consumer --reports ${manual}
     -- ${build_and_test} ${host} ${callers}/cmake ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
-  caller_test(pkg-config --run ${callers}/pkg-config/consumer -- sh -c
-    "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/pkg-config/consumer \
+  # The host project with an older install on the user's CMAKE_PREFIX_PATH
+  # finds this prefix's package, named on its command line.
+  caller_test(cmake-older --run ${callers}/cmake-older/consumer ${older_prefix}
+    -- ${build_and_test} ${host} ${callers}/cmake-older ${generator} --build-options -DCMAKE_PREFIX_PATH=${prefix})
+  # ... and through pkg-config, also with the ARM pkg-config folder on the
+  # user's PKG_CONFIG_PATH, which gives the host no ARM file for its veskns.
+  function(host_pkg_config way)
+    caller_test(${way} --run ${callers}/${way}/consumer ${ARGN} -- sh -c
+      "${CMAKE_C_COMPILER} -std=c99 -Wall -Wextra -Werror -pedantic ${host}/consumer.c -o ${callers}/${way}/consumer \
 $(PKG_CONFIG_LIBDIR=${prefix}/lib/${VESKNS_MACHINE}/pkgconfig pkg-config --cflags --libs veskns)")
+    set(installed_tests ${installed_tests} PARENT_SCOPE)
+  endfunction()
+  host_pkg_config(pkg-config)
+  host_pkg_config(pkg-config-arm-path --env PKG_CONFIG_PATH=${prefix}/lib/arm-apcs-gnu/pkgconfig)
   set(not_found "no veskns archive installed for")
+  # An ARM project never searches the host's folder; pointed at its
+  # package, it is told there is no archive for it.
   refused(arm "${not_found} arm " -- cmake --fresh -S ${host} -B ${callers}/arm -DCMAKE_PREFIX_PATH=${alone}
+    -Dveskns_DIR=${alone}/lib/${VESKNS_MACHINE}/cmake/veskns
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-build.toolchain.cmake)
   refused(aarch64 "${not_found} aarch64 \\(8-byte pointers\\)" --doc ${kernels} --message "  ${not_found}"
     --shown "not found message" -- cmake --fresh -S ${host} -B ${callers}/aarch64 -DCMAKE_PREFIX_PATH=${prefix}
@@ -113,6 +146,9 @@ else()
   set(make_args)
   kernel_make(make "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   kernel_make(make-pkg-config "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config")
+  # ... with an older host veskns.pc on the user's PKG_CONFIG_PATH.
+  kernel_make(make-pkg-config-older "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make pkg-config"
+    ${older_pkg_config})
   set(make_args LINK_WITH_LD=1)
   kernel_make(make-ld "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
   # The routine's source in the kernel's own Makefile, from a copy of the
@@ -148,6 +184,10 @@ else()
     -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-prefix ${generator}
     --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${own_prefix}
     -DALSO_FIND=kernel_extra)
+  # ... and where that prefix path, and the user's, name an older veskns.
+  caller_test(cmake-toolchain-older --run ${callers}/cmake-toolchain-older/kernel ${own_board} ${older_prefix}
+    -- ${build_and_test} ${kernel} ${callers}/cmake-toolchain-older ${generator}
+    --build-options -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${kernel_options} -DCMAKE_PREFIX_PATH=${older})
   # A plain cross toolchain, compilers and system name only: a project of
   # one target links, one with a drivers library is refused until it puts
   # the flags on every target, as the package says.
@@ -254,19 +294,28 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     kernel_make(multi-default "${own_board}" ${own_ram} "${own_arch}" --block "make lines" --block "make by hand")
     set(make_args VESKNS_BUILD=${second} THUMB_KERNEL=1)
     kernel_make(multi-thumb "${later_board}" ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config")
+    kernel_make(multi-thumb-older "${later_board}" ${later_ram} ${later_arch} --block "make lines" --block "make pkg-config"
+      ${older_pkg_config})
     set(make_args)
     set(make_prefix ${prefix})
     refused(multi-refused "${cannot}.*-mthumb: use -marm.*Installed builds: the default \\(ARMv4\\), VESKNS_BUILD=${second} \\(ARMv5, interworking\\)"
       -- cmake --fresh -S ${kernel} -B ${callers}/multi-refused -DCMAKE_TOOLCHAIN_FILE=${plain}
       -DCMAKE_PREFIX_PATH=${multi}/usr ${kernel_options} -DCMAKE_C_FLAGS=-mthumb)
     set_property(TEST ${VESKNS_KIND}.caller.multi-default ${VESKNS_KIND}.caller.multi-thumb
-      ${VESKNS_KIND}.caller.multi-refused APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+      ${VESKNS_KIND}.caller.multi-thumb-older ${VESKNS_KIND}.caller.multi-refused
+      APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+    # The layout from a fresh copy of the tree; every path the documents
+    # show, in the prefix of the two builds and the host's.
+    add_test(NAME layout COMMAND ${tests_lib}/check-layout.sh ${PROJECT_SOURCE_DIR} ${stage})
+    add_test(NAME paths COMMAND ${tests_lib}/check-paths.sh ${PROJECT_SOURCE_DIR} ${multi}/usr)
+    set_tests_properties(layout PROPERTIES FIXTURES_REQUIRED arm-installed)
+    set_tests_properties(paths PROPERTIES FIXTURES_REQUIRED arm-two-builds)
   endif()
   refused(host "no veskns archive installed for ${CMAKE_HOST_SYSTEM_PROCESSOR} "
     -- cmake --fresh -S ${CMAKE_CURRENT_SOURCE_DIR}/caller-host -B ${callers}/host -DCMAKE_PREFIX_PATH=${alone})
 endif()
 if(VESKNS_ARM)
-  # make uninstall, after the fixture's make install, whose record it shares.
+  # make uninstall, after make install into prefixes of its own.
   set(beside)
   if(VESKNS_SHIPPED)
     set(beside ${multi} ${second})
@@ -278,6 +327,7 @@ if(VESKNS_ARM)
   endif()
   list(APPEND installed_tests uninstall)
 endif()
-# What make install records of itself, in the build, is one at a time's.
+# cmake --install writes the tree's install_manifest.txt: one install of a
+# tree at a time.
 set_tests_properties(${VESKNS_KIND}.install PROPERTIES RESOURCE_LOCK make-install)
 set_property(TEST ${installed_tests} APPEND PROPERTY FIXTURES_REQUIRED ${VESKNS_KIND}-installed)

@@ -12,6 +12,8 @@
 #   --lines FILE     where --block puts the Makefile lines
 #   --block NAME     the block of Makefile lines (in DOC) to add to FILE
 #   --doc DOC        the document of --block and --shown (default README)
+#   --env VAR=VALUE  the build has VAR in its environment, as a user's
+#                    shell may export it
 #   --run PROGRAM    the caller the build makes, run here
 #   --board MACHINE  ... or booted on that qemu machine, not run (exit 77)
 #                    when the installed qemu lacks it
@@ -28,7 +30,7 @@
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
-readme=${README:?} blocks=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
+readme=${README:?} blocks=() env=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
@@ -38,6 +40,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	--clean) rm -rf "$2" && mkdir -p "$2" ;;
 	--lines) lines=$2 ;;
 	--block) blocks+=("$2") ;;
+	--env) env+=("$2") ;;
 	--run) run=$2 ;;
 	--board) board=$2 ;;
 	--cpu) cpu=$2 ;;
@@ -58,7 +61,7 @@ fi
 
 # The build's own compilers are the caller's: its Makefile's, its
 # toolchain file's, or what CMake finds.
-(unset CC CXX; "$@") >"$tmp/build.log" 2>&1
+(unset CC CXX; for var in "${env[@]}"; do export "$var"; done; "$@") >"$tmp/build.log" 2>&1
 rc=$?
 if [ -n "$refused" ]; then
 	cat "$tmp/build.log"

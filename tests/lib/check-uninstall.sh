@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# make uninstall after make install leaves a prefix as it was, what else
-# it holds untouched; with another build still installed there (here the
-# host tree, the ARM tree alone uninstalled), the files they share stay
-# and that build's callers still build and run.
+# make uninstall after make install leaves a prefix as it was: what else
+# it holds untouched, its own folders kept even when empty; with another
+# build still installed there (here the host tree, the ARM tree alone
+# uninstalled), the files they share stay and that build's callers still
+# build and run. Run again, it is refused, and changes nothing.
 # The README's home-folder install, run as it stands with HOME a scratch
 # folder, puts the manual where man finds it.
 # With MULTI, a prefix that holds this build and another ARM build NAME:
@@ -13,7 +14,8 @@
 . "$(dirname "$0")/lib.sh"
 src=$1 build=$2 multi=${3:-} name=${4:-}
 stage=$tmp/stage prefix=/opt/veskns
-mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake" && echo kept >"$stage$prefix/include/other.h"
+mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake/other" "$stage$prefix/share/man" &&
+	echo kept >"$stage$prefix/include/other.h" && echo kept >"$stage$prefix/lib/cmake/other/otherConfig.cmake"
 snapshot() { (cd "$stage" && find . | sort); }
 snapshot >"$tmp/before"
 make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
@@ -23,6 +25,14 @@ if snapshot | cmp -s "$tmp/before" -; then
 	pass "make uninstall leaves the prefix as make install found it"
 else
 	fail "make uninstall leaves the prefix otherwise than make install found it:"$'\n'"$(snapshot | diff "$tmp/before" -)"
+fi
+nothing="uninstall: nothing of this build is installed in $stage$prefix"
+if make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1; then
+	fail "make uninstall of what is not installed was not refused"
+elif grep -qF "$nothing" "$tmp/log" && snapshot | cmp -s "$tmp/before" -; then
+	pass "make uninstall again is refused, saying: $nothing, and changes nothing"
+else
+	fail "make uninstall again, refused otherwise:"$'\n'"$(cat "$tmp/log")"
 fi
 
 make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
@@ -49,10 +59,9 @@ fi
 	[ -z "$(find "$tmp/home" -type f)" ] && pass "make uninstall empties the home folder again" ||
 	fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"
 if [ -n "$multi" ]; then
+	# A copy of it: what the prefix holds is all make uninstall needs.
 	cp -a "$multi" "$tmp/multi"
-	# make install again first, so that its record names this prefix.
-	make -s -C "$src" install BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >"$tmp/log" 2>&1 &&
-		make -s -C "$src" uninstall BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >>"$tmp/log" 2>&1 ||
+	make -s -C "$src" uninstall BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >"$tmp/log" 2>&1 ||
 		fail "make uninstall beside the $name build:"$'\n'"$(cat "$tmp/log")"
 	kept=$tmp/multi/usr
 	[ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&

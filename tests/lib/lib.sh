@@ -6,11 +6,11 @@
 # that show what the code prints.
 set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
-# no build of a test takes flags, a build type or make's job slots from
-# the user's environment.
+# no build of a test takes flags, a build type, make's job slots or
+# pkg-config's and CMake's search paths from the user's environment.
 export LC_ALL=C
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS LDLIBS CMAKE_BUILD_TYPE \
-	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES
+	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES PKG_CONFIG_PATH CMAKE_PREFIX_PATH
 status=0
 # The scratch folder: make and why3 cannot take a blank in a path, so one
 # in TMPDIR gives way to /tmp.
