@@ -8,6 +8,8 @@
 # every build of the library shares (the header, the manual, the package's
 # own modules) stay while another build's machine file is installed.
 # usage: install.sh install|uninstall DESTDIR PREFIX BUILD TREE...
+#   LIBDIR, INCLUDEDIR, MANDIR in the environment, for install: GNU's
+#   folders, relative to PREFIX, without blanks (make gives them).
 what=$1 destdir=$2 prefix=$3 build=$4
 shift 4
 top=$destdir$prefix
@@ -16,6 +18,15 @@ folders=$build/installed-folders
 if [ "$what" = install ]; then
 	for tree in "$@"; do
 		[ -f "$tree/libveskns.a" ] || { echo "$tree holds no archive: run make first"; exit 1; }
+	done
+	# The trees' install rules take the folders from their caches, set anew
+	# where they differ; that builds nothing.
+	dirs="CMAKE_INSTALL_LIBDIR:PATH=${LIBDIR:?} CMAKE_INSTALL_INCLUDEDIR:PATH=${INCLUDEDIR:?}
+		CMAKE_INSTALL_MANDIR:PATH=${MANDIR:?}"
+	for tree in "$@"; do
+		for dir in $dirs; do
+			grep -qxF "$dir" "$tree/CMakeCache.txt" || { cmake $(printf -- '-D%s ' $dirs) "$tree" >/dev/null || exit 1; break; }
+		done
 	done
 	# What the install will put there, learnt from a trial into scratch.
 	probe=$(mktemp -d) || exit 1
