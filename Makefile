@@ -10,8 +10,8 @@ NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
 # Leaves tests out or picks some, e.g. CTEST_ARGS='-E name' (ctest's own),
 # on make's command line.
 CTEST_ARGS =
-# NO_INSTALL=1, like a package build, installs nothing (cmake/need-debian.sh).
-export NO_INSTALL
+# NO_INSTALL=1, like a package build, installs nothing: cmake/need-debian.sh
+# reads it, as make passes it on from its command line or the environment.
 
 # Where make install puts things: PREFIX, or GNU's prefix, which
 # packagers give, and GNU's folders within it. prefix follows PREFIX
