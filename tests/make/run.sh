@@ -170,7 +170,8 @@ refusals() {
 
 # make's job count and CTEST_ARGS as CMake, CTest and the proof get them:
 # cmake builds nothing here (it records what --build was given) and
-# configures each tree once, for real; ctest lists the tests, running none.
+# configures each tree once, for real; ctest lists the tests (-N), and
+# without -N records what it was given and runs none.
 jobs() {
 	local cmake ctest
 	cmake=$(command -v cmake) ctest=$(command -v ctest)
@@ -184,7 +185,7 @@ jobs() {
 	cat >"$tmp/bin/ctest" <<-EOF
 		#!/bin/sh
 		echo "ctest VESKNS_JOBS=\${VESKNS_JOBS-unset} \$*" >>"$tmp/calls"
-		exec "$ctest" "\$@"
+		case " \$* " in *" -N "*) exec "$ctest" "\$@" ;; esac
 	EOF
 	chmod +x "$tmp/bin/cmake" "$tmp/bin/ctest"
 	copy_tree "$src" "$copy" || return 1
