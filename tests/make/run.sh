@@ -282,7 +282,7 @@ help() {
 	run_in "$src" help.log make help && [ -s "$tmp/help.log" ] && pass "make help" ||
 		{ fail "make help fails"; said help.log "make help"; }
 	# What make help, the README and tests/README.md name as make TARGET:
-	# each a target of the Makefile.
+	# each a target of the Makefile with a recipe (in make's own database).
 	targets=$({
 		sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$tmp/help.log"
 		for doc in "$src/README.md" "$src/tests/README.md"; do
@@ -290,7 +290,8 @@ help() {
 			sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$doc"
 		done
 	} | sort -u)
-	make -C "$src" -pRrq : 2>/dev/null | sed -nE 's/^([a-z][a-z-]*):.*/\1/p' | sort -u >"$tmp/targets"
+	make -C "$src" -pRrq : 2>/dev/null | awk '/^[a-z][a-z-]*:/ { t = $1; sub(/:.*/, "", t) }
+		/^#  recipe to execute/ && t != "" { print t } /^$/ { t = "" }' | sort -u >"$tmp/targets"
 	for target in $targets; do
 		grep -qxF "$target" "$tmp/targets" && pass "make $target, as the documents name it, is a target" ||
 			fail "make $target, which the documents or make help name, is no target of the Makefile"
@@ -303,7 +304,8 @@ help() {
 # exports, aimed wrong, what make, CMake and pkg-config read: a kernel's
 # Makefile on doc/kernels.md's pkg-config lines (under POSIXLY_CORRECT, as
 # the page's order must allow), the host CMake caller, and make install
-# and uninstall (check-uninstall.sh). Nothing lands in that DESTDIR.
+# and uninstall (check-uninstall.sh). Nothing lands in that DESTDIR, and
+# a test's environment (lib.sh's) keeps none of those variables.
 environment() {
 	local prefix=$1 alone=$2 build=$3 lib=$src/tests/lib hostile=$tmp/hostile pc
 	# The host's pkg-config folder in PREFIX, which both trees installed.
@@ -317,6 +319,7 @@ all:
 > README=$src/README.md $lib/caller.sh --clean $tmp/cmake --configured -- \
   cmake --fresh -S $src/tests/caller-host -B $tmp/cmake -DCMAKE_PREFIX_PATH=$prefix
 > $lib/check-uninstall.sh $src $build
+> bash -c '. $lib/lib.sh && env' >$tmp/env
 EOF
 	if env DESTDIR="$hostile" PREFIX=/hostile prefix=/hostile libdir=/hostile/lib includedir=/hostile/include \
 		mandir=/hostile/man CMAKE_INSTALL_PREFIX="$hostile" CMAKE_PREFIX_PATH="$alone" veskns_ROOT="$alone" \
@@ -326,6 +329,13 @@ EOF
 	then cat "$tmp/probe.log"; pass "the tests pass under make -j3 CC=gcc CXX=g++ and a hostile shell"
 	else fail "a test fails under make -j3 CC=gcc CXX=g++ and a hostile shell:"; sed 's/^/  | /' "$tmp/probe.log"; fi
 	[ ! -e "$hostile" ] && pass "nothing lands in the shell's DESTDIR" || fail "files land in the shell's DESTDIR: $(find "$hostile" | head -3)"
+	# And a test's own environment holds none of them.
+	local var
+	for var in MAKEFLAGS DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX CMAKE_PREFIX_PATH \
+		CMAKE_TOOLCHAIN_FILE veskns_ROOT VESKNS_ROOT VESKNS_BUILD PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT; do
+		grep -q "^$var=" "$tmp/env" && fail "a test's environment keeps the shell's $var"
+	done
+	[ $status = 0 ] && pass "a test's environment keeps none of what the shell exported"
 }
 
 licences() {
@@ -336,11 +346,13 @@ licences() {
 		if "$check" "$1" >"$tmp/lint.log" 2>&1; then [ "$2" = pass ] && pass "$3" || { fail "$3: passes"; cat "$tmp/lint.log"; }
 		else [ "$2" = fail ] && pass "$3" || { fail "$3: fails"; cat "$tmp/lint.log"; }; fi
 	}
-	# What a package build, quilt and a build put beside the tree's files.
+	# What a package build, quilt and a build put beside the tree's files;
+	# in a clone also a merge's leftover, which git does not track.
 	beside() {
 		mkdir -p "$copy/debian" "$copy/.pc/fix" "$copy/build" && echo 'dh $@' >"$copy/debian/rules" &&
 			echo patched >"$copy/.pc/fix/README.md" && echo built >"$copy/build/log" &&
-			printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >"$copy/build/CACHEDIR.TAG"
+			printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >"$copy/build/CACHEDIR.TAG" &&
+			{ [ ! -e "$copy/.git" ] || echo merged >"$copy/README.md.orig"; }
 	}
 	beside
 	licensed "$copy" pass "a tarball's files beside debian/, .pc/ and a build folder: linted alone"
@@ -350,7 +362,7 @@ licences() {
 	rm -r "$copy/doc/notes.txt" "$copy/debian" "$copy/.pc" "$copy/build"
 	git -C "$copy" init -q && git -C "$copy" add -A || return 1
 	beside
-	licensed "$copy" pass "a clone's files beside debian/, .pc/ and a build folder: linted alone"
+	licensed "$copy" pass "a clone's files beside debian/, .pc/, a build folder and an untracked file: linted alone"
 	echo 'no licence' >"$copy/doc/notes.txt" && git -C "$copy" add doc/notes.txt
 	licensed "$copy" fail "a clone's own file without a licence fails"
 }
