@@ -51,9 +51,11 @@ endif
 
 # The archives are the same bytes whatever the environment holds: the
 # library's builds take its own flags and build type only, and the host
-# tree the host's compilers, whatever toolchain file is exported. The
-# tests set theirs.
-unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE CMAKE_TOOLCHAIN_FILE
+# tree the host's compilers, whatever toolchain file is exported; the
+# tests' builds find Debian's packages, not those of another prefix or
+# sysroot. The tests set theirs.
+unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE CMAKE_TOOLCHAIN_FILE \
+	CMAKE_PREFIX_PATH PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
 # The host tree's tests hold GCC's code to the manual, and its archive is

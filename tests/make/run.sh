@@ -194,6 +194,11 @@ jobs() {
 	# server), ctest and the tests N jobs and CTEST_ARGS, and says the
 	# proof is left out (out) or not (in).
 	local row build_j want proof ctest_args args line
+	# The first configures the trees, with what would have them find
+	# another prefix's or sysroot's packages exported.
+	jobs_row "make check CTEST_ARGS=-N, a sysroot and other prefixes exported" "-j $nproc" "$nproc" in -N \
+		env PKG_CONFIG_SYSROOT_DIR="$tmp/sysroot" PKG_CONFIG_PATH="$tmp/sysroot/lib/pkgconfig" \
+		CMAKE_PREFIX_PATH="$tmp/sysroot" make check CTEST_ARGS=-N
 	for row in "-j 1|1|out|-N -E proof|-j1" "|3|in|-N|-j3" "-j $nproc|$nproc|in|-N|" "-j $nproc|$nproc|in|-N|-j" \
 		"-j 2|2|in|-N|JOBS=2" "-j $nproc|$nproc|out|-N -R archive|"
 	do
