@@ -56,6 +56,10 @@ endif
 # sysroot. The tests set theirs.
 unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE CMAKE_TOOLCHAIN_FILE \
 	CMAKE_PREFIX_PATH PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+# Make's own variables reach what it runs as arguments alone: a test's
+# make, in a copy of the tree, must not take the build folder or level
+# that make check was given.
+unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
 # The host tree's tests hold GCC's code to the manual, and its archive is

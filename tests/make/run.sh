@@ -185,14 +185,16 @@ jobs() {
 	cat >"$tmp/bin/ctest" <<-EOF
 		#!/bin/sh
 		echo "ctest VESKNS_JOBS=\${VESKNS_JOBS-unset} \$*" >>"$tmp/calls"
+		env | grep -E '^(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' | sed 's/^/ctest environment: /' >>"$tmp/calls"
 		case " \$* " in *" -N "*) exec "$ctest" "\$@" ;; esac
 	EOF
 	chmod +x "$tmp/bin/cmake" "$tmp/bin/ctest"
 	copy_tree "$src" "$copy" || return 1
 	# BUILD_J|N|PROOF|CTEST_ARGS|MAKE ARGS (split on ';'): make check ARGS
 	# CTEST_ARGS=... gives cmake --build BUILD_J (nothing: make's job
-	# server), ctest and the tests N jobs and CTEST_ARGS, and says the
-	# proof is left out (out) or not (in).
+	# server), ctest and the tests N jobs and CTEST_ARGS, but not its own
+	# variables in their environment, and says the proof is left out (out)
+	# or not (in).
 	local row build_j want proof ctest_args args line
 	# The first configures the trees, with what would have them find
 	# another prefix's or sysroot's packages exported.
@@ -200,7 +202,7 @@ jobs() {
 		env PKG_CONFIG_SYSROOT_DIR="$tmp/sysroot" PKG_CONFIG_PATH="$tmp/sysroot/lib/pkgconfig" \
 		CMAKE_PREFIX_PATH="$tmp/sysroot" make check CTEST_ARGS=-N
 	for row in "-j 1|1|out|-N -E proof|-j1" "|3|in|-N|-j3" "-j $nproc|$nproc|in|-N|" "-j $nproc|$nproc|in|-N|-j" \
-		"-j 2|2|in|-N|JOBS=2" "-j $nproc|$nproc|out|-N -R archive|"
+		"-j 2|2|in|-N|JOBS=2;BUILD=build;ARM_FLAGS=;QEMU_CPU=arm926" "-j $nproc|$nproc|out|-N -R archive|"
 	do
 		IFS='|' read -r build_j want proof ctest_args args <<<"$row"
 		IFS=';' read -ra args <<<"$args"
@@ -236,6 +238,7 @@ jobs_row() {
 			"$tmp/calls" && pass "$what: the $tree tree's ctest and tests get $want jobs and CTEST_ARGS" ||
 			{ fail "$what: the $tree tree's ctest, want $want jobs and $ctest_args:"; cat "$tmp/calls"; }
 	done
+	grep -q '^ctest environment: ' "$tmp/calls" && fail "$what: ctest gets make's own variables: $(sed -n 's/^ctest environment: //p' "$tmp/calls" | sort -u | tr '\n' ' ')"
 	if grep -q 'leaves out the proof' "$tmp/jobs.log"; then
 		[ "$proof" = out ] && pass "$what: says the proof is left out" || fail "$what: says the proof is left out"
 	else
