@@ -3,12 +3,36 @@
 # Entry points. What is built, and how, is in CMakeLists.txt; the Debian
 # packages each target needs, in cmake/need-debian.sh.
 BUILD     ?= build
-PREFIX    ?= /usr/local
 DESTDIR   ?=
 ARM_FLAGS ?=
 QEMU_CPU  ?= arm926
-JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
+# Leaves tests out or picks some, e.g. CTEST_ARGS='-E name' (ctest's own),
+# on make's command line.
+CTEST_ARGS =
+# NO_INSTALL=1, like a package build, installs nothing: cmake/need-debian.sh
+# reads it, as make passes it on from its command line or the environment.
+
+# Where make install puts things: PREFIX, or GNU's prefix, which
+# packagers give, and GNU's folders within it. prefix follows PREFIX
+# unless it alone is given, or given on make's command line.
+PREFIX    ?= /usr/local
+ifneq ($(origin prefix),command line)
+ifneq ($(origin prefix)$(origin PREFIX),environmentfile)
+prefix     = $(PREFIX)
+endif
+endif
+libdir     ?= $(prefix)/lib
+includedir ?= $(prefix)/include
+mandir     ?= $(prefix)/share/man
+
+# The job count, for CMake, CTest and the proof alike: make's own -jN,
+# -j1 too; nproc when make was given none, or -j without a count; 1 under
+# another program's job server, which names no count: make holds one of
+# its slots, and CTest and the proof cannot share the others. JOBS=N on
+# make's command line sets it.
+JOBS       = $(or $(patsubst -j%,%,$(lastword $(filter -j%,$(MAKEFLAGS)))),$(if \
+	$(findstring --jobserver,$(MAKEFLAGS)),1,$(shell nproc 2>/dev/null || echo 2)))
 
 # Make splits words on blanks, so a folder with one in its path cannot be
 # built in or into.
@@ -18,21 +42,49 @@ endif
 ifneq ($(words $(BUILD)),1)
 $(error BUILD '$(BUILD)' has a blank, which make cannot handle: give a folder without one)
 endif
-ifneq ($(words $(DESTDIR)$(PREFIX)),1)
-$(error DESTDIR and PREFIX '$(DESTDIR)$(PREFIX)' have a blank, which make cannot handle: give folders without one)
+ifneq ($(words $(DESTDIR)$(prefix)),1)
+$(error DESTDIR and PREFIX '$(DESTDIR)$(prefix)' have a blank, which make cannot handle: give folders without one)
+endif
+ifneq ($(words $(libdir) $(includedir) $(mandir)),3)
+$(error libdir '$(libdir)', includedir '$(includedir)' or mandir '$(mandir)' has a blank, which make cannot handle: give folders without one)
 endif
 
 # The archives are the same bytes whatever the environment holds: the
-# library's builds take its own flags and build type only. The tests set
-# theirs.
-unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE
+# library's builds take its own flags and build type only, and the host
+# tree the host's compilers, whatever toolchain file is exported; the
+# tests' builds find Debian's packages, not those of another prefix or
+# sysroot. The tests set theirs.
+unexport CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS ASMFLAGS LDLIBS CMAKE_BUILD_TYPE CMAKE_TOOLCHAIN_FILE \
+	CMAKE_PREFIX_PATH PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+# Make's own variables reach what it runs as arguments alone: a test's
+# make, in a copy of the tree, must not take the build folder or level
+# that make check was given.
+unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
-# The host tree's tests hold GCC's code to the manual; a CC or CXX naming
-# another compiler is refused before anything is built.
-GCC_ONLY   = for c in "$${CC:-cc}" "$${CXX:-c++}"; do \
-	$$c --version 2>/dev/null | grep -q 'Free Software Foundation' || \
-	{ echo "CC/CXX: '$$c' is not GCC; the host archive is built with gcc and g++: unset CC and CXX"; exit 1; }; done
+# The host tree's tests hold GCC's code to the manual, and its archive is
+# the host's: a CC or CXX naming another compiler, or GCC for another
+# machine, is refused before anything is built.
+# $(call gcc_only,VAR,DEFAULT): VAR, or DEFAULT, is GCC for this machine.
+gcc_only   = c="$${$(1):-$(2)}"; $$c --version 2>/dev/null | grep -q 'Free Software Foundation' || \
+	{ echo "$(1)='$$c' is not GCC; the host archive is built with gcc and g++: unset CC and CXX"; exit 1; }; \
+	[ "$$($$c -dumpmachine)" = "$$($(2) -dumpmachine)" ] || { echo "$(1)='$$c' builds for \
+	$$($$c -dumpmachine), not this machine's $$($(2) -dumpmachine); the host archive is the host's: unset CC and CXX"; exit 1; }
+GCC_ONLY   = $(call gcc_only,CC,cc); $(call gcc_only,CXX,c++)
+
+# GNU's folders, relative to prefix, as the trees' install rules take
+# them (CMake's GNUInstallDirs): set when a tree is configured, and anew by
+# make install where they differ. The installed files find each other
+# from the prefix, and each machine's archive has a folder of its own in
+# libdir, so libdir is one folder within prefix.
+# $(call within,VAR): VAR's folder relative to prefix; refused elsewhere.
+within     = $(or $(patsubst $(prefix)/%,%,$(filter $(prefix)/%,$($(1)))),$(error $(1) '$($(1))' is not \
+	within prefix '$(prefix)', where the installed files find each other: give a folder within it))
+LIBDIR     = $(if $(findstring /,$(call within,libdir)),$(error libdir '$(libdir)' is not one folder within \
+	prefix '$(prefix)', where each machine's archive has a folder of its own: give one such as $(prefix)/lib),$(call \
+	within,libdir))
+INCLUDEDIR = $(call within,includedir)
+MANDIR     = $(call within,mandir)
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
 # in $(BUILD), with the level or core and the qemu core asked for. A tree
@@ -41,7 +93,8 @@ GCC_ONLY   = for c in "$${CC:-cc}" "$${CXX:-c++}"; do \
 configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
 	printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >$(BUILD)/CACHEDIR.TAG && \
 	cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
-	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)" >/dev/null
+	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)" -DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
+	-DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) -DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) >/dev/null
 NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
@@ -69,8 +122,16 @@ configure-tests:
 	+cmake --build $(BUILD)/host $(PARALLEL)
 	+cmake --build $(BUILD)/arm $(PARALLEL)
 
+# The proof, a test of the host tree, left out by CTEST_ARGS says so; a
+# test not run (a board the installed qemu lacks, the proof in a package
+# build) says why, from the tree's junit.xml.
+NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/junit.xml | \
+	sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/\x27/g; s/&amp;/\&/g'
 check: configure-tests
-	@$(call each,ctest --test-dir $$TREE --output-on-failure -j $(JOBS))
+	@ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: proof$$' || \
+		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved"
+	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE --output-on-failure --output-junit junit.xml \
+		-j $(JOBS) $(CTEST_ARGS); rc=$$?; $(NOT_RUN); [ $$rc = 0 ]; })
 
 # The README's promise on freshly made Debian 12 and 13 roots, as root: the tree
 # as a release tarball holds it, make and make check there, then make check
@@ -89,7 +150,7 @@ docs: configure-tests
 
 prove:
 	@$(NEED) prove
-	tests/lib/prove.sh $(CURDIR)
+	VESKNS_JOBS=$(JOBS) tests/lib/prove.sh $(CURDIR)
 
 bench: configure-tests
 	@$(BENCH)
@@ -99,7 +160,8 @@ bench: configure-tests
 # DESTDIR, from the manifests install left there: with the build folder
 # gone, ARM_FLAGS names the build (cmake/install.sh, doc/layout.md).
 install uninstall:
-	@sh cmake/install.sh $@ "$(DESTDIR)" "$(PREFIX)" $(BUILD) $(BUILD)/host $(BUILD)/arm
+	@LIBDIR=$(LIBDIR) INCLUDEDIR=$(INCLUDEDIR) MANDIR=$(MANDIR) ARM_FLAGS="$(ARM_FLAGS)" \
+		sh cmake/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
 clean:
 	rm -rf $(BUILD)
@@ -123,7 +185,8 @@ help:
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
 	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"
 	@echo "make install  header, archives, CMake package, pkg-config files and manual"
-	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(PREFIX)')"
+	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(prefix)'), or GNU's"
+	@echo "              prefix, libdir, includedir and mandir; it only copies"
 	@echo "make uninstall  remove what make install put there, with the same"
 	@echo "              PREFIX and DESTDIR (and ARM_FLAGS after make clean)"
 	@echo "make clean    remove $(BUILD)/"
@@ -132,6 +195,9 @@ help:
 	@echo
 	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: the oldest level,"
 	@echo "           which cmake/facts.json names)"
-	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)  JOBS=$(JOBS)"
-	@echo "Missing Debian packages are installed when run as root; otherwise"
-	@echo "the apt-get line to run is printed."
+	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)"
+	@echo "           JOBS=$(JOBS): make's -jN, else nproc"
+	@echo "           CTEST_ARGS='-E name': make check leaves those tests out"
+	@echo "Missing Debian packages are installed when run as root; otherwise, in a"
+	@echo "package build (DEB_BUILD_ARCH) or with NO_INSTALL=1, the apt-get line to"
+	@echo "run is printed."

@@ -11,13 +11,24 @@
 # usage: install.sh install|uninstall DESTDIR PREFIX BUILD TREE...
 #   BUILD: make's build folder, which holds the trees; nothing more is
 #   kept there.
+#   LIBDIR, INCLUDEDIR, MANDIR in the environment: GNU's folders, relative
+#   to PREFIX, without blanks (make gives them).
 what=$1 destdir=$2 prefix=$3
+dirs="CMAKE_INSTALL_LIBDIR:PATH=${LIBDIR:?} CMAKE_INSTALL_INCLUDEDIR:PATH=${INCLUDEDIR:?}
+	CMAKE_INSTALL_MANDIR:PATH=${MANDIR:?}"
 shift 4
 top=$destdir$prefix
 
 if [ "$what" = install ]; then
 	for tree in "$@"; do
 		[ -f "$tree/libveskns.a" ] || { echo "$tree holds no archive: run make first"; exit 1; }
+	done
+	# The trees' install rules take the folders from their caches, set anew
+	# where they differ; that builds nothing.
+	for tree in "$@"; do
+		for dir in $dirs; do
+			grep -qxF "$dir" "$tree/CMakeCache.txt" || { cmake $(printf -- '-D%s ' $dirs) "$tree" >/dev/null || exit 1; break; }
+		done
 	done
 	for tree in "$@"; do
 		DESTDIR=$destdir cmake --install "$tree" --prefix "$prefix" || exit 1
@@ -39,7 +50,7 @@ manifest() {
 	if [ ! -f "$cache" ]; then
 		kind=${1##*/}
 		cmake -S "$src" --preset "$kind" -B "$scratch/$kind" -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF \
-			-DVESKNS_ARM_FLAGS="${ARM_FLAGS:-}" >"$scratch/log" 2>&1 ||
+			-DVESKNS_ARM_FLAGS="${ARM_FLAGS:-}" $(printf -- '-D%s ' $dirs) >"$scratch/log" 2>&1 ||
 			{ cat "$scratch/log"; echo "uninstall: cannot tell what the $kind tree installs"; return 1; }
 		cache=$scratch/$kind/CMakeCache.txt
 	fi
@@ -55,7 +66,7 @@ for tree in "$@"; do
 done
 [ -s "$scratch/mine" ] ||
 	{ echo "uninstall: nothing of this build is installed in $top: give make install's PREFIX and DESTDIR"; exit 1; }
-for m in "$top"/lib/cmake/veskns/veskns-*-manifest.txt "$top"/lib/*/cmake/veskns/veskns-*-manifest.txt; do
+for m in "$top/$LIBDIR"/cmake/veskns/veskns-*-manifest.txt "$top/$LIBDIR"/*/cmake/veskns/veskns-*-manifest.txt; do
 	[ ! -f "$m" ] || grep -qxF "$m" "$scratch/mine" || echo "$m"
 done >"$scratch/others"
 # What another build's manifest lists stays, and so do its folders.

@@ -3,7 +3,10 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench
+# usage: need-debian.sh lib|check|prove|bench|may-fetch
+#   may-fetch: exits 0 when this run may take packages from Debian at all
+#   (install them, or fetch tools into a cache); else says why not, exits 3
+#   in a package build and 1 otherwise.
 lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
 # release the proof fetches Debian 12's set itself (tests/lib/proof-tools.sh).
@@ -18,9 +21,21 @@ check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
 	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi"
 bench="$check gnuplot=gnuplot-nox"
+# A package build never changes the machine: dpkg-buildpackage exports
+# DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
+may_fetch() {
+	if [ -n "${DEB_BUILD_ARCH:-}${DEB_RULES_REQUIRES_ROOT:-}" ]; then
+		echo "a package build (DEB_BUILD_ARCH or DEB_RULES_REQUIRES_ROOT is set) installs nothing"
+		return 3
+	elif [ -n "${NO_INSTALL:-}" ]; then
+		echo "NO_INSTALL=$NO_INSTALL: nothing is installed"
+	else return 0; fi
+	return 1
+}
 case ${1:-} in
 lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;;
-*) echo "usage: $0 lib|check|prove|bench" >&2; exit 2 ;;
+may-fetch) may_fetch; exit ;;
+*) echo "usage: $0 lib|check|prove|bench|may-fetch" >&2; exit 2 ;;
 esac
 
 missing=
@@ -32,7 +47,11 @@ for need in $needs; do
 	esac || missing="$missing ${need#*=}"
 done
 [ -n "$missing" ] || exit 0
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+if ! why=$(may_fetch); then
+	echo "missing Debian packages:$missing"
+	echo "$why; install them with: sudo apt-get install --no-install-recommends$missing"
+	exit 1
+elif [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
 	echo "installing from Debian:$missing"
 	# Only what is named: gcc-arm-none-eabi's recommended newlib is not needed.
 	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null

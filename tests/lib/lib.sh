@@ -7,10 +7,14 @@
 set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
 # no build of a test takes flags, a build type, make's job slots or
-# pkg-config's and CMake's search paths from the user's environment.
+# command line, folders to install into, packages to find or a git
+# repository from the user's environment, nor a way of reading options.
 export LC_ALL=C
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS LDLIBS CMAKE_BUILD_TYPE \
-	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES PKG_CONFIG_PATH CMAKE_PREFIX_PATH
+	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
+	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
+	CMAKE_TOOLCHAIN_FILE CMAKE_PREFIX_PATH veskns_ROOT VESKNS_ROOT VESKNS_BUILD \
+	PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
 # The scratch folder: make and why3 cannot take a blank in a path, so one
 # in TMPDIR gives way to /tmp.

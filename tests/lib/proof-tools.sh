@@ -6,8 +6,9 @@
 # Debian 12's packages of the four, fetched through apt from the machine's
 # own Debian sources (the release named bookworm) and unpacked, unprivileged,
 # into one cache folder of the user's, shared by every build folder.
-# proof_tools: 0 with the tools set up and $proof_from saying which; else 1
-# with the one line to act on in $proof_why.
+# proof_tools SOURCE_DIR: 0 with the tools set up and $proof_from saying
+# which; else 1 with the one line to act on in $proof_why, 3 when this is
+# a package build, which fetches nothing.
 
 # Frama-C 25 with the Why3 1.5 it loads, and what they need that a Debian
 # 13 machine lacks. Everything else they load, the C library among it, is
@@ -90,10 +91,16 @@ proof_fetch() {
 }
 
 proof_tools() {
+	local rc=0
 	fetched=0
 	if proof_works detect; then
 		proof_from="the system's"
 		return 0
+	fi
+	proof_why=$(sh "$1/cmake/need-debian.sh" may-fetch) || rc=$?
+	if [ $rc != 0 ]; then
+		proof_why="no Frama-C 25 with Why3 1.5, Z3 and CVC4 here, and $proof_why: install frama-c-base, why3, z3 and cvc4 of Debian 12"
+		return $rc
 	fi
 	mkdir -p "$(dirname "$proof_cache")" 2>/dev/null ||
 		{ proof_why="no cache folder for Debian 12's Frama-C 25 ($proof_cache): set XDG_CACHE_HOME"; return 1; }

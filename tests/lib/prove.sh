@@ -18,7 +18,13 @@ file=$(realpath "${2:-$src/common/lib/libc/string/strcat.cpp}")
 # priority beside another make check may stretch a goal to minutes.
 steps=30000000 limit=600
 export WHY3CONFIG=$tmp/why3.conf
-proof_tools || { fail "proof not run: $proof_why"; exit 1; }
+proof_tools "$src" || {
+	# A package build left without the tools says so, and CTest counts
+	# the proof as not run (tests/make/CMakeLists.txt).
+	[ $? = 3 ] && { echo "proof: not run in a package build: $proof_why"; exit 0; }
+	fail "proof not run: $proof_why"
+	exit 1
+}
 echo "tools: $(frama-c -version | head -n 1 | sed 's/^/Frama-C /'), $(why3 --version), from $proof_from; fetched in $fetched s"
 # The file is C++ for the compilers and C for Frama-C, read as an ILP32
 # little-endian machine like the target. Volatile locals are read as
