@@ -12,10 +12,10 @@
 #   BUILD: make's build folder, which holds the trees; nothing more is
 #   kept there.
 #   LIBDIR, INCLUDEDIR, MANDIR in the environment: GNU's folders, relative
-#   to PREFIX, without blanks (make gives them).
+#   to PREFIX, without blanks (make gives them; GNU's own by default).
 what=$1 destdir=$2 prefix=$3
-dirs="CMAKE_INSTALL_LIBDIR:PATH=${LIBDIR:?} CMAKE_INSTALL_INCLUDEDIR:PATH=${INCLUDEDIR:?}
-	CMAKE_INSTALL_MANDIR:PATH=${MANDIR:?}"
+LIBDIR=${LIBDIR:-lib} INCLUDEDIR=${INCLUDEDIR:-include} MANDIR=${MANDIR:-share/man}
+dirs="CMAKE_INSTALL_LIBDIR:PATH=$LIBDIR CMAKE_INSTALL_INCLUDEDIR:PATH=$INCLUDEDIR CMAKE_INSTALL_MANDIR:PATH=$MANDIR"
 shift 4
 top=$destdir$prefix
 

@@ -4,10 +4,12 @@
 # The README's promise on freshly made Debian 12 and Debian 13 roots, as
 # root: in a minimal root from the machine's own apt sources with only the
 # release's name changed, holding the tree as a release tarball does,
-# `make` by an ordinary user names the apt-get line; `make` and `make
-# check` pass as root, proving every goal; `make prove` passes for an
-# ordinary user; a copy checked again in a hostile environment into a build
-# folder elsewhere fetches nothing and gives the same ARM archive.
+# `make` by an ordinary user names the apt-get line, and so does `make` as
+# root in a package build, installing nothing; `make` and `make check` pass
+# as root, proving every goal, and so do `make docs` and `make bench`;
+# `make prove` passes for an ordinary user; a copy checked again in a
+# hostile environment into a build folder elsewhere fetches nothing and
+# gives the same ARM archive.
 # mmdebstrap mounts each root in its own mount namespace and removes it,
 # also on failure.
 # usage: check-fresh.sh [SOURCE_DIR]
@@ -41,6 +43,19 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 		ok "make as an ordinary user fails and names the apt-get line"
 	else bad "make as an ordinary user failed without the apt-get line" /srv/user.log; fi
 
+	# A package build installs nothing, even as root: with dpkg-buildpackage's
+	# variables, make names what it misses and fails.
+	unpack /srv/package
+	dpkg-query -W -f '${Package} ${Version}\n' >/srv/before.list
+	if run /srv/package.log env -C /srv/package DEB_BUILD_ARCH="$(dpkg --print-architecture)" \
+		DEB_RULES_REQUIRES_ROOT=no make; then
+		bad "make in a package build's environment passed: it must fail and name the packages" /srv/package.log
+	elif ! grep -qE '^missing Debian packages: .*cmake' /srv/package.log; then
+		bad "make in a package build's environment failed without naming the packages" /srv/package.log
+	elif ! dpkg-query -W -f '${Package} ${Version}\n' | cmp -s /srv/before.list -; then
+		bad "make in a package build's environment installed packages" /srv/package.log
+	else ok "make in a package build's environment names the packages and installs nothing"; fi
+
 	unpack /root/veskns
 	if run /srv/make.log env -C /root/veskns make; then ok "make as root"; else bad "make as root" /srv/make.log; fi
 	if run /srv/check.log env -C /root/veskns make check; then ok "make check as root"; else bad "make check as root" /srv/check.log; fi
@@ -56,15 +71,23 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	if run /srv/prove.log setpriv --reuid=user --regid=user --init-groups env -C /home/user/veskns HOME=/home/user make prove
 	then ok "make prove as an ordinary user"; else bad "make prove as an ordinary user" /srv/prove.log; fi
 	grep -E '^(tools|proved in)' /srv/prove.log | sed 's/^/  /' || :
+	# make docs and make bench as the README and make help give them, on
+	# the copy that make check built.
+	for target in docs bench; do
+		if run /srv/$target.log env -C /root/veskns make $target; then ok "make $target"; else bad "make $target" /srv/$target.log; fi
+	done
 
 	# A packager's environment, a blank in TMPDIR, the build folder elsewhere.
 	flags='-g -O2 -ffile-prefix-map=/build=. -fstack-protector-strong -Wformat -Werror=format-security'
 	mkdir -p "/tmp/with blank" && unpack /home/other/veskns-copy && touch /srv/second.start
 	if run /srv/hostile.log env -C /home/other/veskns-copy CFLAGS="$flags" CXXFLAGS="$flags" \
 		CPPFLAGS='-Wdate-time -D_FORTIFY_SOURCE=2' LDFLAGS='-Wl,-z,relro' MAKEFLAGS=-j4 \
-		CMAKE_BUILD_TYPE=Debug TMPDIR="/tmp/with blank" make check BUILD=/home/other/build
+		CMAKE_BUILD_TYPE=Debug TMPDIR="/tmp/with blank" CMAKE_TOOLCHAIN_FILE=/home/other/veskns-copy/cmake/arm-build.toolchain.cmake \
+		DESTDIR=/tmp/hostile PREFIX=/hostile POSIXLY_CORRECT=1 make check BUILD=/home/other/build
 	then ok "make check in a hostile environment"; else bad "make check in a hostile environment" /srv/hostile.log; fi
 	proved /home/other/build "the second make check proved every goal" /srv/proof2.log
+	if [ -z "$(find /tmp/hostile -type f 2>/dev/null)" ]; then ok "the exported DESTDIR got nothing"
+	else bad "the exported DESTDIR got files" /srv/hostile.log; fi
 	if grep -qE '^[0-9]+: tools: .*; fetched in 0 s$' /srv/proof2.log && ! grep -q 'installing from Debian' /srv/hostile.log &&
 		[ -z "$(find /root/.cache/veskns -newer /srv/second.start ! -name '*.lock' 2>/dev/null)" ]; then
 		ok "the second make check fetched and installed nothing"

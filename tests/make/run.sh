@@ -234,7 +234,7 @@ jobs_row() {
 	[ "$calls" = "$build_j" ] && pass "$what: cmake --build gets '$build_j'" ||
 		fail "$what: cmake --build gets '$calls', want '$build_j'"
 	for tree in host arm; do
-		grep -qxF -- "ctest VESKNS_JOBS=$want --test-dir build/$tree --output-on-failure -j $want $ctest_args" \
+		grep -qxF -- "ctest VESKNS_JOBS=$want --test-dir build/$tree --output-on-failure --output-junit junit.xml -j $want $ctest_args" \
 			"$tmp/calls" && pass "$what: the $tree tree's ctest and tests get $want jobs and CTEST_ARGS" ||
 			{ fail "$what: the $tree tree's ctest, want $want jobs and $ctest_args:"; cat "$tmp/calls"; }
 	done
