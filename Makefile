@@ -101,7 +101,7 @@ NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || 
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 
-.PHONY: all configure-tests check check-fresh docs prove bench install uninstall clean clean-cache help
+.PHONY: all configure-tests check check-fresh docs prove bench install uninstall dist clean clean-cache help
 
 all:
 	@$(NEED) lib
@@ -163,6 +163,11 @@ install uninstall:
 	@LIBDIR=$(LIBDIR) INCLUDEDIR=$(INCLUDEDIR) MANDIR=$(MANDIR) ARM_FLAGS="$(ARM_FLAGS)" \
 		sh cmake/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
+# The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
+# the same bytes from the same files (cmake/dist.sh).
+dist:
+	@sh cmake/dist.sh $(CURDIR) $(CURDIR)
+
 clean:
 	rm -rf $(BUILD)
 
@@ -189,6 +194,7 @@ help:
 	@echo "              prefix, libdir, includedir and mandir; it only copies"
 	@echo "make uninstall  remove what make install put there, with the same"
 	@echo "              PREFIX and DESTDIR (and ARM_FLAGS after make clean)"
+	@echo "make dist     the release tarball, veskns-VERSION.tar.gz, here"
 	@echo "make clean    remove $(BUILD)/"
 	@echo "make clean-cache  remove the proof's tools fetched from Debian 12"
 	@echo "              (~/.cache/veskns), on a release without them"
