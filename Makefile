@@ -101,7 +101,7 @@ NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || 
 # TREE naming it; fails if either does.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 
-.PHONY: all configure-tests check check-fresh docs prove bench install uninstall dist clean clean-cache help
+.PHONY: all configure-tests check check-fresh docs prove bench install uninstall dist deb clean clean-cache help
 
 all:
 	@$(NEED) lib
@@ -168,6 +168,12 @@ install uninstall:
 dist:
 	@sh cmake/dist.sh $(CURDIR) $(CURDIR)
 
+# Debian packages of the release tarball, built in $(BUILD)/deb by
+# dpkg-buildpackage from debian/, placed here (cmake/deb.sh).
+deb:
+	@$(NEED) deb
+	@sh cmake/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
+
 clean:
 	rm -rf $(BUILD)
 
@@ -195,6 +201,7 @@ help:
 	@echo "make uninstall  remove what make install put there, with the same"
 	@echo "              PREFIX and DESTDIR (and ARM_FLAGS after make clean)"
 	@echo "make dist     the release tarball, veskns-VERSION.tar.gz, here"
+	@echo "make deb      Debian packages of it, here (apt-get install ./libveskns*.deb)"
 	@echo "make clean    remove $(BUILD)/"
 	@echo "make clean-cache  remove the proof's tools fetched from Debian 12"
 	@echo "              (~/.cache/veskns), on a release without them"

@@ -3,16 +3,20 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench|may-fetch
+# usage: need-debian.sh lib|check|prove|bench|deb|may-fetch|build-depends|profiles
 #   may-fetch: exits 0 when this run may take packages from Debian at all
 #   (install them, or fetch tools into a cache); else says why not, exits 3
 #   in a package build and 1 otherwise.
+#   build-depends: debian/control's field, made of these lists.
+#   profiles: the build profiles this release's packages need.
 lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
-# release the proof fetches Debian 12's set itself (tests/lib/proof-tools.sh).
+# release the proof fetches Debian 12's set itself (tests/lib/proof-tools.sh),
+# and a package build, which fetches nothing, leaves it out.
+proof_tools="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
 prove=
 if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
-	prove="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+	prove=$proof_tools
 fi
 check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
@@ -32,10 +36,34 @@ may_fetch() {
 	else return 0; fi
 	return 1
 }
+# make deb: dpkg-buildpackage and debhelper, and what the package build
+# runs, make check's too unless a nocheck build leaves the tests out.
+deb="dpkg-buildpackage=dpkg-dev dh=debhelper"
+case " ${DEB_BUILD_OPTIONS:-} ${DEB_BUILD_PROFILES:-} " in
+*" nocheck "*) deb="$lib $deb" ;;
+*) deb="$check $deb" ;;
+esac
+
+# build_depends: the lists as Build-Depends: make's, make check's but for
+# nocheck builds, the proof's but for nocheck and noproof builds; not the
+# build-essential packages, which every Debian build has.
+dep() { case ${1#*=} in g++ | make) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
+build_depends() {
+	printf 'Build-Depends: debhelper-compat (= 13)'
+	for need in $lib; do dep "$need" ''; done
+	for need in $check; do
+		case " $lib $proof_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
+	done
+	for need in $proof_tools; do dep "$need" ' <!nocheck !noproof>'; done
+	echo
+}
 case ${1:-} in
-lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;;
+lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; deb) needs=$deb ;;
 may-fetch) may_fetch; exit ;;
-*) echo "usage: $0 lib|check|prove|bench|may-fetch" >&2; exit 2 ;;
+build-depends) build_depends; exit 0 ;;
+# A release that cannot give the proof's tools builds its packages without it.
+profiles) [ -n "$prove" ] || echo noproof; exit 0 ;;
+*) echo "usage: $0 lib|check|prove|bench|deb|may-fetch|build-depends|profiles" >&2; exit 2 ;;
 esac
 
 missing=

@@ -115,19 +115,26 @@ listed() {
 # must be one that a test writes in make docs (VESKNS_WRITTEN, which the
 # test sets); with VESKNS_DOCS=write (make docs, which runs only those
 # tests) it is written so; otherwise a difference fails, naming make docs.
+# shown --whole DOC NAME FILE: DOC is FILE's lines whole, for files that
+# hold no block marks (debian/'s); NAME is what the writers call it.
 shown() {
-	local doc=$1 name=$2 file=$3 rel
+	local whole= doc name file rel
+	[ "$1" = --whole ] && { whole=1; shift; }
+	doc=$1 name=$2 file=$3
 	rel=$(realpath --relative-to="$top" "$doc")
-	if ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
+	# shown_now: what DOC shows of NAME.
+	shown_now() { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; }
+	if [ -z "$whole" ] && ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
 		fail "$rel has no block '$name' to show it in"
 	elif ! listed "${VESKNS_WRITTEN:-}" "$rel" "$name"; then
 		fail "$rel's block '$name' is written by no test of make docs (the writers in tests/CMakeLists.txt)"
-	elif block "$doc" "$name" | cmp -s - "$file"; then
+	elif shown_now | cmp -s - "$file"; then
 		pass "$rel shows $name as it is"
 	elif [ "${VESKNS_DOCS:-}" = write ]; then
-		write_block "$doc" "$name" "$file" && pass "$rel: $name written"
+		if [ -n "$whole" ]; then cp "$file" "$doc"; else write_block "$doc" "$name" "$file"; fi &&
+			pass "$rel: $name written"
 	else
-		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(block "$doc" "$name" | diff - "$file")"
+		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(shown_now | diff - "$file")"
 	fi
 }
 
