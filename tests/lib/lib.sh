@@ -26,10 +26,11 @@ pass() { echo "ok: $*"; }
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
-# tarball holds them: no version control, no build folder (each holds a
-# CACHEDIR.TAG), every copy writable whatever the tree's modes.
+# tarball holds them: no .git (.gitignore stays, as make dist keeps it), no
+# build folder (each holds a CACHEDIR.TAG), every copy writable whatever
+# the tree's modes.
 copy_tree() {
-	mkdir -p "$2" && tar -C "$1" --exclude-vcs --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
+	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
 }
 
 # pre_eabi FILE: every ELF header in FILE says EABI version 0 (the GNU

@@ -354,20 +354,22 @@ licences() {
 		if "$check" "$1" >"$tmp/lint.log" 2>&1; then [ "$2" = pass ] && pass "$3" || { fail "$3: passes"; cat "$tmp/lint.log"; }
 		else [ "$2" = fail ] && pass "$3" || { fail "$3: fails"; cat "$tmp/lint.log"; }; fi
 	}
-	# What a package build, quilt and a build put beside the tree's files;
-	# in a clone also a merge's leftover, which git does not track.
+	# What a package build, quilt, a build, make dist and make deb put beside
+	# the tree's files; in a clone also a merge's leftover, which git does
+	# not track.
 	beside() {
 		mkdir -p "$copy/debian" "$copy/.pc/fix" "$copy/build" && echo 'dh $@' >"$copy/debian/rules" &&
+			echo packed >"$copy/veskns-0.tar.gz" && echo packaged >"$copy/libveskns-dev_0_all.deb" &&
 			echo patched >"$copy/.pc/fix/README.md" && echo built >"$copy/build/log" &&
 			printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >"$copy/build/CACHEDIR.TAG" &&
 			{ [ ! -e "$copy/.git" ] || echo merged >"$copy/README.md.orig"; }
 	}
 	beside
-	licensed "$copy" pass "a tarball's files beside debian/, .pc/ and a build folder: linted alone"
+	licensed "$copy" pass "a tarball's files beside debian/, .pc/, a build folder and make's outputs: linted alone"
 	echo 'no licence' >"$copy/doc/notes.txt"
 	licensed "$copy" fail "a tarball's own file without a licence fails"
 	command -v git >/dev/null || { echo "not run: git is not installed, so a clone's files are not tried"; return; }
-	rm -r "$copy/doc/notes.txt" "$copy/debian" "$copy/.pc" "$copy/build"
+	rm -r "$copy/doc/notes.txt" "$copy/debian" "$copy/.pc" "$copy/build" "$copy/veskns-0.tar.gz" "$copy/libveskns-dev_0_all.deb"
 	git -C "$copy" init -q && git -C "$copy" add -A || return 1
 	beside
 	licensed "$copy" pass "a clone's files beside debian/, .pc/, a build folder and an untracked file: linted alone"
