@@ -3,13 +3,15 @@
 # SPDX-License-Identifier: MIT
 # The README's promise on freshly made Debian 12 and Debian 13 roots, as
 # root: in a minimal root from the machine's own apt sources with only the
-# release's name changed, holding the tree as a release tarball does,
+# release's name changed, holding the tree as make dist packs it,
 # `make` by an ordinary user names the apt-get line, and so does `make` as
 # root in a package build, installing nothing; `make` and `make check` pass
 # as root, proving every goal, and so do `make docs` and `make bench`;
 # `make prove` passes for an ordinary user; a copy checked again in a
 # hostile environment into a build folder elsewhere fetches nothing and
-# gives the same ARM archive.
+# gives the same ARM archive; last, make deb's packages are built as a user,
+# linted, built again to the same bytes, installed and used
+# (tests/lib/check-deb.sh).
 # mmdebstrap mounts each root in its own mount namespace and removes it,
 # also on failure.
 # usage: check-fresh.sh [SOURCE_DIR]
@@ -30,7 +32,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 		grep -E 'installing from Debian|install them with|% tests passed|^[[:space:]]+[0-9]+ - ' "$log" || :
 		return $rc
 	}
-	unpack() { mkdir -p "$1" && tar -C "$1" -xf /srv/veskns.tar; }
+	unpack() { mkdir -p "$1" && tar -C "$1" --strip-components=1 -xzf /srv/veskns.tar.gz; }
 	export DEBIAN_FRONTEND=noninteractive
 	# What the README has a user install first.
 	echo "== apt-get install make"
@@ -95,6 +97,9 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	if cmp /root/veskns/build/arm/libveskns.a /home/other/build/arm/libveskns.a >/srv/cmp.log 2>&1; then
 		ok "the copy's ARM archive is byte-identical"
 	else bad "the copy's ARM archive differs from the first tree's" /srv/cmp.log; fi
+	# Last, as it installs the packages: built as a user, linted, built
+	# again elsewhere to the same bytes, installed and used.
+	bash /root/veskns/tests/lib/check-deb.sh --in-fresh-root /srv/veskns.tar.gz || failed=$((failed + 1))
 	echo "fresh: $passed passed, $failed failed"
 	exit $((failed > 0))
 fi
@@ -116,15 +121,10 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/debian.sources; do
 done
 [ ${#sources[@]} -gt 0 ] || { echo "check-fresh: FAILED: this machine has no Debian apt sources"; exit 1; }
 
-# The tree as a release tarball holds it: committed files with the
-# uncommitted changes to them, or, unpacked from a tarball, less its builds;
-# root may be checking a developer's own clone.
-git() { command git -c safe.directory="$src" -C "$src" "$@"; }
-if [ -e "$src/.git" ]; then
-	rev=$(git stash create) && git archive "${rev:-HEAD}" >"$tmp/veskns.tar"
-else
-	tar -C "$src" --exclude-caches-all --exclude-vcs-ignores -cf "$tmp/veskns.tar" .
-fi
+# The tree as make dist packs it (cmake/dist.sh), written here and not in
+# the tree, which root may be checking for a developer.
+tarball=$(sh "$src/cmake/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
+	{ echo "$tarball"; echo "check-fresh: FAILED: make dist"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 
 # run_release RELEASE: the steps above in a fresh root of RELEASE, its
@@ -139,7 +139,7 @@ run_release() {
 	done
 	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
 	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
-		--customize-hook="copy-in \"$tmp/veskns.tar\" \"$tmp/check-fresh.sh\" /srv" \
+		--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
 		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside' \
 		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1
 }
