@@ -305,6 +305,13 @@ help() {
 			fail "make $target, which the documents or make help name, is no target of the Makefile"
 	done
 	[ -n "$targets" ] || fail "no make target found in make help or the documents"
+	# make clean-cache removes the proof's fetched tools, the user's
+	# cache of the library alone.
+	mkdir -p "$tmp/cache/veskns/proof-tools-bookworm/root" "$tmp/cache/other"
+	if run_in "$src" clean-cache.log env XDG_CACHE_HOME="$tmp/cache" make clean-cache &&
+		[ ! -e "$tmp/cache/veskns" ] && [ -d "$tmp/cache/other" ]; then
+		pass "make clean-cache removes the library's cache and nothing beside it"
+	else fail "make clean-cache"; said clean-cache.log "make clean-cache"; fi
 }
 
 # The tests' own scripts, run under make -j3 CC=gcc CXX=g++ (what make
