@@ -56,11 +56,15 @@ installed | diff "$tmp/before" - >"$tmp/diff" && ! grep -q 'installing from Debi
 	ok "it installed nothing" || bad "it installed packages" "$tmp/diff"
 cmp -s "$tree/$name.tar.gz" "$tarball" && ok "its make dist in the unpacked tarball gave the release tarball's bytes" ||
 	bad "its make dist in the unpacked tarball gave other bytes than the release tarball's"
-# Every test ran but those the profiles leave out, and the build says so.
+# Every test ran but those the profiles leave out, and the build says so;
+# a test not run here (a board this release's qemu lacks) says why.
 build=$tree/build/deb/$name/debian/build
 sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ +Passed.*/\1/p' "$tmp/deb.log" | sort >"$tmp/ran"
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*+Skipped.*/\1/p' "$tmp/deb.log" | sort >"$tmp/skipped"
+[ "$(grep -c '^not run: ' "$tmp/deb.log")" -ge "$(grep -c . "$tmp/skipped")" ] ||
+	bad "the package build skipped tests without saying why: $(paste -sd ' ' "$tmp/skipped")"
 for t in host arm; do ctest --test-dir "$build/$t" -N; done | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort >"$tmp/all"
-left=$(comm -23 "$tmp/all" "$tmp/ran" | paste -sd ' ')
+left=$(sort -m "$tmp/ran" "$tmp/skipped" | comm -23 "$tmp/all" - | paste -sd ' ')
 if [ -n "$profiles" ]; then want=proof said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log"); else
 	want= said=none; fi
 [ -s "$tmp/ran" ] && [ "$left" = "$want" ] && [ -n "$said" ] &&
