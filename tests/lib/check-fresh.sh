@@ -34,6 +34,11 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	}
 	unpack() { mkdir -p "$1" && tar -C "$1" --strip-components=1 -xzf /srv/veskns.tar.gz; }
 	export DEBIAN_FRONTEND=noninteractive
+	# The root's apt sources are the machine's, naming this release alone.
+	rel=$(. /etc/os-release && echo "$VERSION_CODENAME")
+	others=$(grep -hoE '(^|[[:space:]])(bookworm|trixie|stable|oldstable)(-[a-z]+)?' /etc/apt/sources.list.d/* 2>/dev/null |
+		grep -vE "^[[:space:]]*$rel(-updates|-security|-backports)?\$" | paste -sd ' ')
+	if [ -z "$others" ]; then ok "the apt sources name $rel alone"; else bad "the apt sources name $others besides $rel" /dev/null; fi
 	# What the README has a user install first.
 	echo "== apt-get install make"
 	{ apt-get update && apt-get install -y make; } >/srv/apt.log 2>&1 || bad "apt-get install make" /srv/apt.log
@@ -61,13 +66,14 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	unpack /root/veskns
 	if run /srv/make.log env -C /root/veskns make; then ok "make as root"; else bad "make as root" /srv/make.log; fi
 	if run /srv/check.log env -C /root/veskns make check; then ok "make check as root"; else bad "make check as root" /srv/check.log; fi
-	# proved BUILD WHAT LOG: the proof of BUILD's host tree, run again,
-	# proves every goal with the tools that make check gave it; its tools
-	# and timings shown.
+	# proved BUILD WHAT LOG: the proof in BUILD's last make check proved
+	# every goal; its tools and timings shown, from that run's output in
+	# the host tree's junit.xml, into LOG.
 	proved() {
-		ctest --test-dir "$1/host" -R '^proof$' -V >"$3" 2>&1 || :
-		sed -nE 's/^[0-9]+: (tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
-		if grep -qE '^[0-9]+: ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
+		awk '/<testcase name="proof"/ { on = 1 } on { sub(/^.*<system-out>/, ""); print } /<\/testcase>/ { on = 0 }' \
+			"$1/host/junit.xml" 2>/dev/null | sed -e "s/&lt;/</g; s/&gt;/>/g; s/&quot;/\"/g; s/&apos;/'/g; s/&amp;/\&/g" >"$3" || :
+		sed -nE 's/^(tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
+		if grep -q '^ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
 	}
 	proved /root/veskns/build "make check as root proved every goal" /srv/proof.log
 	if run /srv/prove.log setpriv --reuid=user --regid=user --init-groups env -C /home/user/veskns HOME=/home/user make prove
@@ -90,7 +96,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	proved /home/other/build "the second make check proved every goal" /srv/proof2.log
 	if [ -z "$(find /tmp/hostile -type f 2>/dev/null)" ]; then ok "the exported DESTDIR got nothing"
 	else bad "the exported DESTDIR got files" /srv/hostile.log; fi
-	if grep -qE '^[0-9]+: tools: .*; fetched in 0 s$' /srv/proof2.log && ! grep -q 'installing from Debian' /srv/hostile.log &&
+	if grep -qE '^tools: .*; fetched in 0 s$' /srv/proof2.log && ! grep -q 'installing from Debian' /srv/hostile.log &&
 		[ -z "$(find /root/.cache/veskns -newer /srv/second.start ! -name '*.lock' 2>/dev/null)" ]; then
 		ok "the second make check fetched and installed nothing"
 	else bad "the second make check fetched or installed something" /srv/hostile.log; fi
@@ -115,11 +121,6 @@ if ! command -v mmdebstrap >/dev/null; then
 		</dev/null >"$tmp/apt.log" 2>&1 || { grep -qE "$offline" "$tmp/apt.log" && skip "mmdebstrap cannot be installed"
 		cat "$tmp/apt.log"; echo "check-fresh: FAILED: mmdebstrap cannot be installed"; exit 1; }
 fi
-sources=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/debian.sources; do
-	if grep -qsE '^[[:space:]]*(deb|Types:)' "$f"; then sources+=("$f"); fi
-done
-[ ${#sources[@]} -gt 0 ] || { echo "check-fresh: FAILED: this machine has no Debian apt sources"; exit 1; }
 
 # The tree as make dist packs it (cmake/dist.sh), written here and not in
 # the tree, which root may be checking for a developer.
@@ -131,12 +132,8 @@ cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 # output in $tmp/RELEASE.log; shown from the first step in the root on,
 # the rest kept for a failure.
 run_release() {
-	local rel=$1 list=() f
-	mkdir -p "$tmp/$rel"
-	for f in "${sources[@]}"; do
-		sed -E "s/(^|[[:space:]])$codename(-updates|-security|-backports)?([[:space:]]|\$)/\1$rel\2\3/g" "$f" >"$tmp/$rel/${f##*/}"
-		list+=("$tmp/$rel/${f##*/}")
-	done
+	local rel=$1 list
+	mapfile -t list < <("$src/tests/lib/release-sources.sh" "$rel" "$tmp/$rel") && [ ${#list[@]} -gt 0 ] || return 1
 	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
 	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
 		--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
@@ -146,7 +143,6 @@ run_release() {
 
 # Both releases at once, each reported whole when it ends.
 chmod 755 "$tmp" # apt downloads as an unprivileged user
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13") pid=()
 for rel in bookworm trixie; do run_release $rel & pid[$rel]=$!; done
 failed=0 skipped=0

@@ -53,25 +53,15 @@ proof_use_cache() {
 # proof_fetch: Debian 12's packages into the cache, once; fetched is the
 # seconds it took (0 when the cache held them).
 proof_fetch() {
-	local start=$SECONDS a=$proof_cache/apt codename out
+	local start=$SECONDS a=$proof_cache/apt
 	fetched=0
 	[ "$(cat "$proof_cache/ready" 2>/dev/null)" = "$proof_packages" ] && return 0
 	command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null ||
 		{ proof_why="no Frama-C 25 with Why3 1.5, and no apt-get to fetch Debian 12's: install frama-c-base, why3, z3 and cvc4 of one release"; return 1; }
-	codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
-	codename="${codename:+$codename|}oldstable|stable"
-	rm -rf "$proof_cache" && mkdir -p "$a/state/lists/partial" "$a/cache/archives/partial" "$a/sources" "$a/debs" || return 1
+	rm -rf "$proof_cache" && mkdir -p "$a/state/lists/partial" "$a/cache/archives/partial" "$a/debs" || return 1
 	: >"$a/status"
-	# The machine's own Debian sources, each naming its release (by its
-	# name or as stable): the same entries with the release's name changed.
-	local file n=0
-	for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-		[ -f "$file" ] && grep -qwE "$codename" "$file" || continue
-		n=$((n + 1))
-		case $file in *.sources) out=$a/sources/$n.sources ;; *) out=$a/sources/$n.list ;; esac
-		sed -E "s/(^|[[:space:]])($codename)(-updates|-security|-backports)?([[:space:]]|\$)/\1bookworm\3\4/g" "$file" >"$out"
-	done
-	[ $n -gt 0 ] || { proof_why="this machine has no Debian apt sources naming its release to fetch Frama-C 25 from"; return 1; }
+	"$(dirname "${BASH_SOURCE[0]}")/release-sources.sh" bookworm "$a/sources" >/dev/null 2>"$a/sources.log" ||
+		{ proof_why="$(cat "$a/sources.log") to fetch Frama-C 25 from"; return 1; }
 	local apt=(apt-get -q -o Dir::State="$a/state" -o Dir::State::status="$a/status" -o Dir::Cache="$a/cache"
 		-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$a/sources"
 		-o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
