@@ -37,7 +37,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	# The root's apt sources are the machine's, naming this release alone.
 	rel=$(. /etc/os-release && echo "$VERSION_CODENAME")
 	others=$(grep -hoE '(^|[[:space:]])(bookworm|trixie|stable|oldstable)(-[a-z]+)?' /etc/apt/sources.list.d/* 2>/dev/null |
-		grep -vE "^[[:space:]]*$rel(-updates|-security|-backports)?\$" | paste -sd ' ')
+		grep -vE "^[[:space:]]*$rel(-updates|-security|-backports)?\$" | paste -sd ' ' || :)
 	if [ -z "$others" ]; then ok "the apt sources name $rel alone"; else bad "the apt sources name $others besides $rel" /dev/null; fi
 	# What the README has a user install first.
 	echo "== apt-get install make"
