@@ -128,7 +128,7 @@ configure-tests:
 NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/junit.xml 2>/dev/null | \
 	sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/\x27/g; s/&amp;/\&/g'
 check: configure-tests
-	@ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: proof$$' || \
+	@ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
 		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved"
 	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE --output-on-failure --output-junit junit.xml \
 		-j $(JOBS) $(CTEST_ARGS); rc=$$?; $(NOT_RUN); [ $$rc = 0 ]; })
@@ -145,12 +145,12 @@ BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 # Every block of the documents that shows what the code prints, written
 # anew: the tests that hold them, in writing mode, then the benchmark.
 docs: configure-tests
-	@$(call each,VESKNS_DOCS=write ctest --test-dir $$TREE -L docs --output-on-failure)
+	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm
 	@$(BENCH)
 
 prove:
 	@$(NEED) prove
-	VESKNS_JOBS=$(JOBS) tests/lib/prove.sh $(CURDIR)
+	VESKNS_JOBS=$(JOBS) tests/proof/prove.sh $(CURDIR)
 
 bench: configure-tests
 	@$(BENCH)
@@ -158,28 +158,28 @@ bench: configure-tests
 # Copies what make built; it builds and installs from Debian nothing.
 # Uninstall removes what install put there, with the same PREFIX and
 # DESTDIR, from the manifests install left there: with the build folder
-# gone, ARM_FLAGS names the build (cmake/install.sh, doc/layout.md).
+# gone, ARM_FLAGS names the build (tools/install.sh, doc/layout.md).
 install uninstall:
 	@LIBDIR=$(LIBDIR) INCLUDEDIR=$(INCLUDEDIR) MANDIR=$(MANDIR) ARM_FLAGS="$(ARM_FLAGS)" \
-		sh cmake/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
+		sh tools/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
 # The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
-# the same bytes from the same files (cmake/dist.sh).
+# the same bytes from the same files (tools/dist.sh).
 dist:
-	@sh cmake/dist.sh $(CURDIR) $(CURDIR)
+	@sh tools/dist.sh $(CURDIR) $(CURDIR)
 
 # Debian packages of the release tarball, built in $(BUILD)/deb by
-# dpkg-buildpackage from debian/, placed here (cmake/deb.sh).
+# dpkg-buildpackage from debian/, placed here (tools/deb.sh).
 deb:
 	@$(NEED) deb
-	@sh cmake/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
+	@sh tools/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
 
-# The proof's tools fetched on a release without them (tests/lib/proof-tools.sh).
+# The proof's tools fetched on a release without them (tests/proof/proof-tools.sh).
 clean-cache:
-	@bash -c '. tests/lib/proof-tools.sh && echo "rm -rf $${proof_cache%/*}" && rm -rf "$${proof_cache%/*}"'
+	@bash -c '. tests/proof/proof-tools.sh && echo "rm -rf $${proof_cache%/*}" && rm -rf "$${proof_cache%/*}"'
 
 help:
 	@echo "make          build the ARM and host archives"

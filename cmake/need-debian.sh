@@ -11,7 +11,7 @@
 #   profiles: the build profiles this release's packages need.
 lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
-# release the proof fetches Debian 12's set itself (tests/lib/proof-tools.sh),
+# release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh),
 # and a package build, which fetches nothing, leaves it out.
 proof_tools="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
 prove=

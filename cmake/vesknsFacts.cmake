@@ -4,8 +4,8 @@
 # their one home, cmake/facts.json.
 # veskns_fact(VAR KEY...): the value at KEY..., a list for an array (of
 # texts, numbers or records).
-# veskns_level(RANK): VESKNS_LEVEL_NAME, _MARCH, _TRACE_CORE, _TRACE_NAME
-# of the level of that rank, or FATAL_ERROR when there is none.
+# veskns_level(RANK): VESKNS_LEVEL_NAME, _MARCH, _THUMB (true when it has
+# Thumb), _TRACE_CORE, _TRACE_NAME of the level of that rank, or FATAL_ERROR when there is none.
 # veskns_level_rank(VAR MARCH): the rank of the level of that -march, or
 # 0; make check holds each to the rank the compiler makes of its -march.
 set(VESKNS_FACTS ${CMAKE_CURRENT_LIST_DIR}/facts.json)
@@ -35,7 +35,7 @@ veskns_fact(_veskns_levels levels)
 foreach(_veskns_level IN LISTS _veskns_levels)
   string(JSON _veskns_rank GET "${_veskns_level}" rank)
   list(APPEND VESKNS_LEVEL_RANKS ${_veskns_rank})
-  foreach(_veskns_key name march trace_core trace_name)
+  foreach(_veskns_key name march thumb trace_core trace_name)
     string(JSON _veskns_level_${_veskns_rank}_${_veskns_key} GET "${_veskns_level}" ${_veskns_key})
   endforeach()
 endforeach()
@@ -53,7 +53,7 @@ macro(veskns_level rank)
   if(NOT DEFINED _veskns_level_${rank}_name)
     message(FATAL_ERROR "cmake/facts.json has no ARM level of rank ${rank}")
   endif()
-  foreach(_veskns_key name march trace_core trace_name)
+  foreach(_veskns_key name march thumb trace_core trace_name)
     string(TOUPPER ${_veskns_key} _veskns_k)
     set(VESKNS_LEVEL_${_veskns_k} "${_veskns_level_${rank}_${_veskns_key}}")
   endforeach()

@@ -34,9 +34,9 @@ if [ -n "$doc" ]; then
 	cat >"$tmp/command" <<-'END'
 	qemu-system-arm -M BOARD -display none -monitor none -serial none \
 	      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \
-	      -kernel $BUILD/arm/tests/board-NAME; echo "exit $?"
+	      -kernel $BUILD/IMAGE; echo "exit $?"
 	END
-	sed -i -e "s/BOARD/$board/" -e "s/NAME/$id/" "$tmp/command"
+	sed -i -e "s/BOARD/$board/" -e "s|IMAGE|$(realpath --relative-to="$build" "$image")|" "$tmp/command"
 	BUILD=$build QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" bash "$tmp/command" \
 		</dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
 	rc=$?

@@ -11,7 +11,7 @@
 # hostile environment into a build folder elsewhere fetches nothing and
 # gives the same ARM archive; last, make deb's packages are built as a user,
 # linted, built again to the same bytes, installed and used
-# (tests/lib/check-deb.sh).
+# (tests/package/check-deb.sh).
 # mmdebstrap mounts each root in its own mount namespace and removes it,
 # also on failure.
 # usage: check-fresh.sh [SOURCE_DIR]
@@ -70,7 +70,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	# every goal; its tools and timings shown, from that run's output in
 	# the host tree's junit.xml, into LOG.
 	proved() {
-		awk '/<testcase name="proof"/ { on = 1 } on { sub(/^.*<system-out>/, ""); print } /<\/testcase>/ { on = 0 }' \
+		awk '/<testcase name="host.proof"/ { on = 1 } on { sub(/^.*<system-out>/, ""); print } /<\/testcase>/ { on = 0 }' \
 			"$1/host/junit.xml" 2>/dev/null | sed -e "s/&lt;/</g; s/&gt;/>/g; s/&quot;/\"/g; s/&apos;/'/g; s/&amp;/\&/g" >"$3" || :
 		sed -nE 's/^(tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
 		if grep -q '^ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
@@ -105,7 +105,7 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	else bad "the copy's ARM archive differs from the first tree's" /srv/cmp.log; fi
 	# Last, as it installs the packages: built as a user, linted, built
 	# again elsewhere to the same bytes, installed and used.
-	bash /root/veskns/tests/lib/check-deb.sh --in-fresh-root /srv/veskns.tar.gz || failed=$((failed + 1))
+	bash /root/veskns/tests/package/check-deb.sh --in-fresh-root /srv/veskns.tar.gz || failed=$((failed + 1))
 	echo "fresh: $passed passed, $failed failed"
 	exit $((failed > 0))
 fi
@@ -122,9 +122,9 @@ if ! command -v mmdebstrap >/dev/null; then
 		cat "$tmp/apt.log"; echo "check-fresh: FAILED: mmdebstrap cannot be installed"; exit 1; }
 fi
 
-# The tree as make dist packs it (cmake/dist.sh), written here and not in
+# The tree as make dist packs it (tools/dist.sh), written here and not in
 # the tree, which root may be checking for a developer.
-tarball=$(sh "$src/cmake/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
+tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
 	{ echo "$tarball"; echo "check-fresh: FAILED: make dist"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 

@@ -103,34 +103,62 @@ write_block() {
 		$0 == "<!-- " name " -->" || $0 == ".\\\" " name { on = 1 }' "$1" >"$1.new" && mv "$1.new" "$1"
 }
 
-# listed LIST FILE NAME: LIST, entries FILE:NAME joined by "|" (FILE from
-# the top of the tree), has the block NAME of FILE.
-listed() {
-	local entry entries
-	IFS='|' read -ra entries <<<"$1"
-	for entry in "${entries[@]}"; do [ "$entry" = "$2:$3" ] && return 0; done
+# written DOC NAME: some test of make docs writes the block NAME of DOC
+# (FILE from the top): VESKNS_WRITERS names the trees' lists of writers,
+# files of lines TEST|FILE:BLOCK|..., joined by ":".
+written() {
+	local list
+	IFS=: read -ra lists <<<"${VESKNS_WRITERS:-}"
+	for list in "${lists[@]}"; do
+		[ -f "$list" ] && tr '|' '\n' <"$list" | grep -qxF -- "$1:$2" && return 0
+	done
 	return 1
 }
 
+# ended FILE: FILE's last line ends, and so does a code block it opens
+# (``` or a manual page's .Bd).
+ended() {
+	local first last
+	[ -z "$(tail -c 1 "$1")" ] || return 1
+	first=$(head -n 1 "$1") last=$(tail -n 1 "$1")
+	case $first in
+	'```') [ "$last" = '```' ] ;;
+	.Bd*) [ "$last" = .Ed ] ;;
+	esac
+}
+
 # shown DOC NAME FILE: the block NAME of DOC shows FILE's lines. The block
-# must be one that a test writes in make docs (VESKNS_WRITTEN, which the
-# test sets); with VESKNS_DOCS=write (make docs, which runs only those
-# tests) it is written so; otherwise a difference fails, naming make docs.
+# must be one that a test writes in make docs (written); with
+# VESKNS_DOCS=write (make docs, which runs only those tests) the test
+# named VESKNS_WRITER writes those of its VESKNS_WRITES, the blocks its
+# veskns_writes() declares, and refuses an output that is empty or whose
+# last line or code block is not ended; otherwise a difference fails,
+# naming make docs. VESKNS_DOCS_TOP, when set, is the top of a copy of
+# the documents that make docs writes instead.
 # shown --whole DOC NAME FILE: DOC is FILE's lines whole, for files that
 # hold no block marks (debian/'s); NAME is what the writers call it.
 shown() {
-	local whole= doc name file rel
+	local whole= doc name file rel writer=${VESKNS_WRITER:-a test}
 	[ "$1" = --whole ] && { whole=1; shift; }
 	doc=$1 name=$2 file=$3
 	rel=$(realpath --relative-to="$top" "$doc")
+	[ -n "${VESKNS_DOCS_TOP:-}" ] && doc=$VESKNS_DOCS_TOP/$rel
 	# shown_now: what DOC shows of NAME.
 	shown_now() { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; }
 	if [ -z "$whole" ] && ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
 		fail "$rel has no block '$name' to show it in"
-	elif ! listed "${VESKNS_WRITTEN:-}" "$rel" "$name"; then
-		fail "$rel's block '$name' is written by no test of make docs (the writers in tests/CMakeLists.txt)"
+	elif [ -z "$whole" ] && ! grep -qxF -e "<!-- end $name -->" -e ".\\\" end $name" "$doc"; then
+		fail "$rel's block '$name', which $writer shows, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"
+	elif ! written "$rel" "$name"; then
+		fail "$rel's block '$name' is written by no test of make docs: add $rel:$name to the veskns_writes() of the test that shows it, in its folder's CMakeLists.txt"
 	elif shown_now | cmp -s - "$file"; then
 		pass "$rel shows $name as it is"
+	elif [ "${VESKNS_DOCS:-}" = write ] && ! tr '|' '\n' <<<"${VESKNS_WRITES:-}" | grep -qxF -- "$rel:$name"; then
+		fail "$rel's $name is not what the code shows now, and $writer does not write it (its veskns_writes())"
+	elif [ "${VESKNS_DOCS:-}" = write ] && [ ! -s "$file" ]; then
+		fail "$writer printed nothing for $rel's $name: left as it was"
+	elif [ "${VESKNS_DOCS:-}" = write ] && ! ended "$file"; then
+		fail "$writer's output for $rel's $name is not ended (its last line, or its code block): left as it was"
 	elif [ "${VESKNS_DOCS:-}" = write ]; then
 		if [ -n "$whole" ]; then cp "$file" "$doc"; else write_block "$doc" "$name" "$file"; fi &&
 			pass "$rel: $name written"

@@ -217,7 +217,7 @@ jobs() {
 	exec 3>&- 4>&-
 	for row in "-j1|1" "-j4|4" "|$nproc"; do
 		IFS='|' read -r args want <<<"$row"
-		line="VESKNS_JOBS=$want tests/lib/prove.sh $copy"
+		line="VESKNS_JOBS=$want tests/proof/prove.sh $copy"
 		# shellcheck disable=SC2086 # none or one word
 		run_in "$copy" prove.log make -n $args prove && grep -qxF "$line" "$tmp/prove.log" &&
 			pass "make ${args:+$args }prove: the proof gets $want jobs" ||
@@ -322,7 +322,7 @@ help() {
 # and uninstall (check-uninstall.sh). Nothing lands in that DESTDIR, and
 # a test's environment (lib.sh's) keeps none of those variables.
 environment() {
-	local prefix=$1 alone=$2 build=$3 lib=$src/tests/lib hostile=$tmp/hostile pc
+	local prefix=$1 alone=$2 build=$3 lib=$src/tests/lib install=$src/tests/install hostile=$tmp/hostile pc
 	# The host's pkg-config folder in PREFIX, which both trees installed.
 	for pc in "$prefix"/lib/*/pkgconfig; do [[ $pc == */arm-apcs-gnu/* ]] || break; done
 	cat >"$tmp/probe.mk" <<EOF
@@ -330,10 +330,10 @@ environment() {
 all:
 > README=$src/README.md $lib/caller.sh --clean $tmp/kernel --doc $src/doc/kernels.md --lines $tmp/kernel/veskns.mk \
   --block "make lines" --block "make pkg-config" --configured -- env POSIXLY_CORRECT=1 make -s -C $tmp/kernel \
-  -f $src/tests/caller-kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix
+  -f $src/tests/caller/kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix
 > README=$src/README.md $lib/caller.sh --clean $tmp/cmake --configured -- \
-  cmake --fresh -S $src/tests/caller-host -B $tmp/cmake -DCMAKE_PREFIX_PATH=$prefix
-> $lib/check-uninstall.sh $src $build
+  cmake --fresh -S $src/tests/caller/host -B $tmp/cmake -DCMAKE_PREFIX_PATH=$prefix
+> $install/check-uninstall.sh $src $build
 > bash -c '. $lib/lib.sh && env' >$tmp/env
 EOF
 	if env DESTDIR="$hostile" PREFIX=/hostile prefix=/hostile libdir=/hostile/lib includedir=/hostile/include \
@@ -354,7 +354,7 @@ EOF
 }
 
 licences() {
-	local check=$src/tests/lib/check-licences.sh
+	local check=$src/tests/docs/check-licences.sh
 	copy_tree "$src" "$copy" || return 1
 	# licences TREE pass|fail WHAT
 	licensed() {

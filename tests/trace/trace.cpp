@@ -77,11 +77,11 @@ public:
 		    std::to_string(n1) + " + " + std::to_string(kCopy) + "*" + std::to_string(n2);
 		if (m_.insns > insns)
 			return fail(what, std::to_string(m_.insns) + " instructions, want " + std::to_string(insns) +
-			    " (" + figures + ", the cost the manual states)");
+			    " (" + figures + ", the cost cmake/facts.json states, figures.arm.cost)");
 		if (m_.insns < insns)
 			return fail(what, std::to_string(m_.insns) + " instructions, fewer than the " +
-			    std::to_string(insns) + " the manual states (" + figures + "): a faster routine; "
-			    "record its cost there");
+			    std::to_string(insns) + " cmake/facts.json states (" + figures + "): a faster routine; "
+			    "record its cost there, figures.arm.cost, and make docs");
 #endif
 		for (const Access &x : m_.accesses)
 			if (x.addr >= kStack && x.addr < kEntrySp)
@@ -143,12 +143,12 @@ public:
 			       "report as required%s\n", calls_, c_.name, c_.core, VESKNS_ARM ? ", instruction counts exact" : "");
 		else
 			printf("FAIL: %zu of %zu calls of the %s archive\n", failures_, calls_, c_.name);
-		figure("stack of the passing path", passing_stack_, VESKNS_STACK_PASSING);
-		figure("stack of a failing check, to the handler's entry", frame_, VESKNS_STACK_FAILING);
+		figure("stack of the passing path", "stack_passing", passing_stack_, VESKNS_STACK_PASSING);
+		figure("stack of a failing check, to the handler's entry", "stack_failing", frame_, VESKNS_STACK_FAILING);
 		const string stated = joined(kKept), rules = joined(c_.kept);
 		if (stated != rules)
-			printf("FAIL: the manual says %s are kept; the %s convention keeps %s\n", stated.c_str(), c_.name,
-			    rules.c_str()), failures_++;
+			printf("FAIL: cmake/facts.json's %s.kept says %s are kept; the %s convention keeps %s\n",
+			    VESKNS_FIGURES_KEY, stated.c_str(), c_.name, rules.c_str()), failures_++;
 		else if (failures_ == 0)
 			printf("ok: kept across every call, a handler's clobbering included: %s, as the manual states\n",
 			    stated.c_str());
@@ -156,12 +156,13 @@ public:
 	}
 
 private:
-	void figure(const char *what, long got, long stated)
+	void figure(const char *what, const char *key, long got, long stated)
 	{
 		if (got == stated)
 			printf("ok: %s: %ld bytes, as the manual states\n", what, got);
 		else
-			printf("FAIL: %s: %ld bytes, the manual states %ld\n", what, got, stated), failures_++;
+			printf("FAIL: %s: %ld bytes; cmake/facts.json's %s.%s, which the manual shows, states %ld\n", what,
+			    got, VESKNS_FIGURES_KEY, key, stated), failures_++;
 	}
 	string describe(const Access &x, bool by = true) const
 	{

@@ -1,0 +1,206 @@
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# What every test folder registers its tests with: the facts the tests
+# hold the code to, each read from its one home (the routine's source,
+# cmake/facts.json), the tests' folders, and the writers of the
+# documents' blocks. Functions only: a folder reads what it asks for.
+set(_veskns_tests_src ${CMAKE_CURRENT_LIST_DIR}/..)
+set(_veskns_tests_bin ${CMAKE_CURRENT_BINARY_DIR})
+set(_veskns_routine common/lib/libc/string/strcat.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${_veskns_routine})
+file(READ ${PROJECT_SOURCE_DIR}/${_veskns_routine} _veskns_routine_source)
+
+# veskns_path(VAR NAME): a folder or file the tests share. routine: the
+# routine's source, relative to the top (the file its reports name); lib:
+# tests/lib; facts: the folder of the build's facts.h; make_build: make's
+# build folder, of which this tree is host/ or arm/; stage, prefix: the
+# install fixture's DESTDIR and prefix, both trees installed; alone: this
+# tree installed alone; multi: the ARM prefix with a second build beside;
+# older: a prefix with an older install; callers: the callers' folders;
+# readme, kernels, manual: the documents.
+function(veskns_path var name)
+  get_filename_component(make_build ${PROJECT_BINARY_DIR} DIRECTORY)
+  set(routine ${_veskns_routine})
+  set(lib ${_veskns_tests_src}/lib)
+  set(facts ${_veskns_tests_bin}/facts)
+  set(stage ${_veskns_tests_bin}/stage)
+  set(prefix ${stage}/usr)
+  set(alone ${_veskns_tests_bin}/stage-alone/usr)
+  set(multi ${_veskns_tests_bin}/stage-multi)
+  set(older ${_veskns_tests_bin}/older/usr)
+  set(callers ${_veskns_tests_bin}/callers)
+  set(readme ${PROJECT_SOURCE_DIR}/README.md)
+  set(kernels ${PROJECT_SOURCE_DIR}/doc/kernels.md)
+  set(manual ${PROJECT_SOURCE_DIR}/man/veskns_strcat.9)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "veskns_path: no path '${name}'")
+  endif()
+  set(${var} ${${name}} PARENT_SCOPE)
+endfunction()
+
+# veskns_source_line(VAR TEXT): the line of the routine's source that
+# holds TEXT; veskns_source_lines(VAR): how many lines it has.
+function(veskns_source_line var text)
+  string(FIND "${_veskns_routine_source}" "${text}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${_veskns_routine} has no '${text}'")
+  endif()
+  string(SUBSTRING "${_veskns_routine_source}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" newlines "${before}")
+  list(LENGTH newlines line)
+  math(EXPR line "${line} + 1")
+  set(${var} ${line} PARENT_SCOPE)
+endfunction()
+function(veskns_source_lines var)
+  string(REGEX MATCHALL "\n" newlines "${_veskns_routine_source}")
+  list(LENGTH newlines n)
+  set(${var} ${n} PARENT_SCOPE)
+endfunction()
+
+# The boards that boot the kernel-mode checks and the caller kernels: a
+# qemu machine, with a core of qemu's choosing where the machine's own is
+# not the one wanted. veskns_boards(VAR): their indices in the facts.
+# veskns_board(I): board_machine, _cpu (empty for the machine's own core),
+# _rank, _core, _ram, _qemu (the qemu releases that must run it), its
+# name _id (MACHINE or MACHINE-CPU), and its level's _level and _march.
+function(veskns_boards var)
+  veskns_fact(boards boards)
+  list(LENGTH boards n)
+  math(EXPR last "${n} - 1")
+  set(indices)
+  foreach(i RANGE ${last})
+    list(APPEND indices ${i})
+  endforeach()
+  set(${var} ${indices} PARENT_SCOPE)
+endfunction()
+function(veskns_board i)
+  foreach(key machine rank core ram)
+    veskns_fact(value boards ${i} ${key})
+    set(board_${key} ${value} PARENT_SCOPE)
+  endforeach()
+  veskns_fact(machine boards ${i} machine)
+  veskns_fact(rank boards ${i} rank)
+  string(JSON cpu ERROR_VARIABLE no_cpu GET "${_veskns_facts}" boards ${i} cpu)
+  if(no_cpu)
+    set(board_cpu "" PARENT_SCOPE)
+    set(board_id ${machine} PARENT_SCOPE)
+  else()
+    set(board_cpu ${cpu} PARENT_SCOPE)
+    set(board_id ${machine}-${cpu} PARENT_SCOPE)
+  endif()
+  veskns_fact(qemu boards ${i} qemu)
+  set(board_qemu ${qemu} PARENT_SCOPE)
+  veskns_level(${rank})
+  set(board_level ${VESKNS_LEVEL_NAME} PARENT_SCOPE)
+  set(board_march ${VESKNS_LEVEL_MARCH} PARENT_SCOPE)
+endfunction()
+
+# veskns_second_build(NAME FLAGS LEVEL): the ARM build installed beside
+# the default one in the prefix of two builds, as doc/kernels.md's second
+# build: the oldest level a Thumb kernel can call an interworking archive
+# from, interworking. Its name, its ARM_FLAGS and its level's name.
+function(veskns_second_build name flags level)
+  veskns_fact(rank interwork_rank)
+  veskns_level(${rank})
+  set(${name} ${VESKNS_LEVEL_MARCH}-interwork PARENT_SCOPE)
+  set(${flags} "-march=${VESKNS_LEVEL_MARCH} -mthumb-interwork" PARENT_SCOPE)
+  set(${level} ${VESKNS_LEVEL_NAME} PARENT_SCOPE)
+endfunction()
+
+# veskns_test_env(VAR): the environment of a test that runs this build's
+# tools, and may show what it printed in a document (lib.sh's shown): the
+# writers of both trees.
+function(veskns_test_env var)
+  find_program(QEMU_SYSTEM_ARM qemu-system-arm)
+  veskns_fact(default_level default_level)
+  veskns_path(make_build make_build)
+  set(${var} "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
+    "CXX=${CMAKE_CXX_COMPILER}" "AR=${CMAKE_AR}" "ADDR2LINE=${CMAKE_ADDR2LINE}" "QEMU_SYSTEM_ARM=${QEMU_SYSTEM_ARM}"
+    "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=${default_level}"
+    "VESKNS_WRITERS=${make_build}/host/tests/writers.txt:${make_build}/arm/tests/writers.txt" PARENT_SCOPE)
+endfunction()
+
+# veskns_writes(TEST FILE:BLOCK...): TEST, registered just before, writes
+# those blocks of the documents when make docs runs it (FILE from the top;
+# a file of debian/ is written whole, and BLOCK names what it holds). It
+# gets the label make docs runs, and lib.sh's shown holds it to writing
+# those blocks alone. Configure fails on a test or a block there is not.
+function(veskns_writes test)
+  if(NOT TEST ${test})
+    message(FATAL_ERROR "veskns_writes: no test '${test}' in ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  foreach(entry IN LISTS ARGN)
+    if(NOT entry MATCHES "^([^:]+):(.+)$")
+      message(FATAL_ERROR "veskns_writes(${test}): '${entry}' is not FILE:BLOCK")
+    endif()
+    set(doc ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    if(NOT EXISTS ${doc})
+      message(FATAL_ERROR "veskns_writes(${test}): there is no ${CMAKE_MATCH_1}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${doc})
+    if(NOT CMAKE_MATCH_1 MATCHES "^debian/")
+      file(STRINGS ${doc} marks REGEX "^(<!-- (end )?${name} -->|\\.\\\\\" (end )?${name})$")
+      list(LENGTH marks n)
+      if(NOT n EQUAL 2)
+        message(FATAL_ERROR "veskns_writes(${test}): ${CMAKE_MATCH_1} has no block '${name}' "
+          "between a line '<!-- ${name} -->' (.\\\" ${name} in a manual page) and its end line")
+      endif()
+    endif()
+  endforeach()
+  list(JOIN ARGN "|" writes)
+  set_property(TEST ${test} APPEND PROPERTY LABELS docs)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "VESKNS_WRITES=set:${writes}" "VESKNS_WRITER=set:${test}")
+  # Two runs of a writer at once would share its folders: make docs's
+  # test, which runs them beside make check, takes every writer's lock.
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK writer-${test})
+  set_property(GLOBAL APPEND PROPERTY VESKNS_WRITERS "${test}|${writes}")
+endfunction()
+
+# The C++ checks (the suite, the boards, the trace) get the facts as
+# definitions in one header the build writes, facts.h.
+function(_veskns_facts_header)
+  function(c_string var text)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    set(${var} "\"${text}\"" PARENT_SCOPE)
+  endfunction()
+  veskns_source_line(t_line "VESKNS_ASSERT(t ")
+  veskns_source_line(append_line "VESKNS_ASSERT(append ")
+  set(facts "VESKNS_STRCAT_FILE \"${_veskns_routine}\"" "VESKNS_T_LINE ${t_line}"
+    "VESKNS_APPEND_LINE ${append_line}")
+  foreach(pair format:FORMAT kind:KIND_TEXT t:T_CONDITION append:APPEND_CONDITION)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 key)
+    list(GET pair 1 macro)
+    veskns_fact(text report ${key})
+    c_string(text "${text}")
+    list(APPEND facts "VESKNS_${macro} ${text}")
+  endforeach()
+  veskns_fact(passing figures ${VESKNS_KIND} stack_passing)
+  veskns_fact(failing figures ${VESKNS_KIND} stack_failing)
+  veskns_fact(kept figures ${VESKNS_KIND} kept)
+  list(TRANSFORM kept PREPEND "\"")
+  list(TRANSFORM kept APPEND "\"")
+  list(JOIN kept ", " kept)
+  list(APPEND facts "VESKNS_FIGURES_KEY \"figures.${VESKNS_KIND}\"" "VESKNS_STACK_PASSING ${passing}" "VESKNS_STACK_FAILING ${failing}" "VESKNS_KEPT ${kept}")
+  if(VESKNS_ARM)
+    veskns_level(${VESKNS_RANK})
+    list(APPEND facts "VESKNS_ARM 1" "VESKNS_RANK ${VESKNS_RANK}"
+      "VESKNS_TRACE_CORE UC_CPU_ARM_${VESKNS_LEVEL_TRACE_CORE}"
+      "VESKNS_TRACE_CORE_NAME \"${VESKNS_LEVEL_TRACE_NAME}, ${VESKNS_LEVEL_NAME}\"")
+    foreach(part fixed scan copy)
+      veskns_fact(cost figures arm cost ${part})
+      string(TOUPPER ${part} part)
+      list(APPEND facts "VESKNS_COST_${part} ${cost}")
+    endforeach()
+  else()
+    list(APPEND facts "VESKNS_ARM 0")
+  endif()
+  list(TRANSFORM facts PREPEND "#define ")
+  list(JOIN facts "\n" facts)
+  veskns_path(dir facts)
+  file(CONFIGURE OUTPUT ${dir}/facts.h CONTENT "// Written by the build from cmake/facts.json.\n${facts}\n" @ONLY)
+endfunction()
+_veskns_facts_header()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The newest version in the release notes is the one this build packages.
+# usage: check-changelog.sh CHANGELOG VERSION
+. "$(dirname "$0")/../lib/lib.sh"
+changelog=$1 version=$2
+newest=$(grep -m1 -x '## \[[0-9.]*\] - .*' "$changelog")
+[[ "$newest" == "## [$version] - "* ]] && pass "${changelog##*/} names $version, the packaged version, first" ||
+	fail "${changelog##*/}'s newest version is '${newest:-none}', the build packages $version"
+exit $status

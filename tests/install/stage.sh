@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The install fixture: the README's command, make install PREFIX=/usr
+# DESTDIR=STAGE, with make's build folder BUILD (this tree's parent); STAGE
+# must then hold this tree's files and its archive as built. ALONE gets
+# this tree installed by itself, for the callers that must find no archive
+# of the other machine.
+# usage: install.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm [NAME]
+#   NAME: the name of an ARM build other than the default.
+. "$(dirname "$0")/../lib/lib.sh"
+src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6 name=${7:-}
+lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}
+# The host's CMake package is in its machine's folder, the ARM builds' in
+# the one every bare-metal project searches.
+cmakedir=./usr/lib/cmake/veskns pc=veskns-$package
+[ "$kind" = arm ] || { cmakedir=./usr/lib/$machine/cmake/veskns pc=veskns; }
+rm -rf "$stage" "$alone"
+make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" >"$tmp/install.log" 2>&1 ||
+	{ fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
+DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
+	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
+{
+	printf '%s\n' ./usr/include/veskns.h "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/$pc.pc \
+		./usr/share/man/man9/veskns_strcat.9 "$cmakedir/veskns-$package-manifest.txt"
+	for f in veskns-$package-machine veskns-$package-noconfig veskns-$package vesknsArmRank vesknsCheck vesknsConfig \
+		vesknsConfigVersion; do
+		echo "$cmakedir/$f.cmake"
+	done
+	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" "$lib"/veskns-thumb-guard.ld
+} | sort >"$tmp/want"
+(cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
+diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||
+	fail "this tree installs other files than the expected list:"$'\n'"$(cat "$tmp/diff")"
+# Its manifest lists those files, relative to the prefix, and folders below
+# the prefix's own; the same bytes whatever DESTDIR was.
+manifest=$cmakedir/veskns-$package-manifest.txt
+grep -v -e '^#' -e '/$' "$alone/$manifest" | sed 's|^|./usr/|' | diff - "$tmp/alone" >"$tmp/diff" &&
+	pass "its manifest lists the files it installed" || fail "its manifest lists other files:"$'\n'"$(cat "$tmp/diff")"
+folders=$(grep '/$' "$alone/$manifest")
+bad=$(for dir in $folders; do
+	[ -d "$alone/usr/$dir" ] && case $dir in include/ | lib/ | share/ | share/man/) ;; *) continue ;; esac
+	echo "$dir"
+done)
+[ -n "$folders" ] && [ -z "$bad" ] && pass "its manifest's folders are its own, below the prefix's include, lib and man" ||
+	fail "its manifest's folders include ones it did not make or the prefix's own: ${bad:-none listed}"
+cmp -s "$alone/$manifest" "$stage/$manifest" && pass "the manifest is the same under another DESTDIR" ||
+	fail "the manifest differs between DESTDIRs: $(diff "$alone/$manifest" "$stage/$manifest")"
+(cd "$stage" && find . -type f -o -type l | sort) >"$tmp/files"
+missing=$(comm -23 "$tmp/want" "$tmp/files")
+[ -z "$missing" ] && pass "make install installs them" || fail "make install leaves out:"$'\n'"$missing"
+cmp -s "$tree/libveskns.a" "$stage/$lib/libveskns.a" &&
+	pass "the archive make install installs is the built one" || fail "the installed archive differs from its build"
+exit $status

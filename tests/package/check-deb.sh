@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The Debian packages in a fresh Debian root, as root. The Build-Depends
+# installed by apt-get build-dep, with the build profiles the release
+# needs; the README's make deb by an ordinary user without a network, the
+# release tarball's bytes made again, nothing installed, every test run but
+# those the profiles leave out; lintian, the release's own, finds no error
+# or warning; make deb again by another user, in another folder, on another
+# day, without the tests, gives the same bytes. Then the README's apt-get
+# install: the archives installed are the built ones with their debug
+# information, each way doc/kernels.md builds a kernel against an installed
+# prefix, with VESKNS=/usr, boots on collie, the host's callers run, gdb
+# finds the source; apt-get purge leaves none of the library's files.
+# It installs packages, so it runs only where told that it is in a root
+# made for it (check-fresh.sh's, or one of mmdebstrap's).
+# usage: check-deb.sh --in-fresh-root TARBALL   (make dist's tarball)
+. "$(dirname "$0")/../lib/lib.sh"
+[ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ] ||
+	{ echo "usage, as root in a Debian root made for it: $0 --in-fresh-root TARBALL"; exit 2; }
+tarball=$(realpath "$2") name=$(tar -tzf "$2" | sed -n '1s|/.*||p')
+export DEBIAN_FRONTEND=noninteractive
+passed=0 failed=0
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+# bad STEP [LOG]: STEP failed; the end of LOG shown
+bad() { echo "FAIL: $1"; [ -z "${2:-}" ] || tail -n 30 "$2" | sed 's/^/  | /'; failed=$((failed + 1)); }
+# $packager, $another: the words that run a command as that user, in an
+# environment of its own.
+for user in packager another; do
+	id -u $user >/dev/null 2>&1 || useradd --create-home $user || exit 1
+	declare -n as=$user
+	as=(setpriv --reuid=$user --regid=$user --init-groups env -i HOME=/home/$user USER=$user LOGNAME=$user
+		PATH=/usr/local/bin:/usr/bin:/bin)
+done
+unset -n as
+installed() { dpkg-query -W -f '${Package} ${Version}\n' | sort; }
+tree=/home/packager/$name
+"${packager[@]}" tar -C /home/packager -xzf "$tarball" || exit 1
+mapfile -t lines < <(code "$tree/README.md" packages)
+[ ${#lines[@]} = 2 ] || { bad "the README's block packages is not make deb, then apt-get install"; exit 1; }
+
+profiles=$(sh "$tree/cmake/need-debian.sh" profiles)
+echo "== apt-get build-dep ${profiles:+-P $profiles }./ (profiles: ${profiles:-none})"
+if (cd "$tree" && apt-get update && apt-get build-dep -y ${profiles:+-P "$profiles"} ./ &&
+	apt-get install -y --no-install-recommends lintian faketime) >"$tmp/apt.log" 2>&1
+then ok "the Build-Depends installed as root"; else bad "apt-get build-dep" "$tmp/apt.log"; exit 1; fi
+
+echo "== as packager, without a network: ${lines[0]}"
+installed >"$tmp/before"
+unshare --net -- "${packager[@]}" bash -c 'exec 3<>/dev/tcp/deb.debian.org/80' 2>/dev/null &&
+	bad "the network namespace reaches Debian's archive"
+if unshare --net -- "${packager[@]}" bash -c "cd $tree && ${lines[0]}" >"$tmp/deb.log" 2>&1; then
+	ok "${lines[0]} as an ordinary user, without a network"
+else bad "${lines[0]} as an ordinary user" "$tmp/deb.log"; fi
+installed | diff "$tmp/before" - >"$tmp/diff" && ! grep -q 'installing from Debian' "$tmp/deb.log" &&
+	ok "it installed nothing" || bad "it installed packages" "$tmp/diff"
+cmp -s "$tree/$name.tar.gz" "$tarball" && ok "its make dist in the unpacked tarball gave the release tarball's bytes" ||
+	bad "its make dist in the unpacked tarball gave other bytes than the release tarball's"
+# Every test ran but those the profiles leave out, and the build says so;
+# a test not run here (a board this release's qemu lacks) says why.
+build=$tree/build/deb/$name/debian/build
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ +Passed.*/\1/p' "$tmp/deb.log" | sort >"$tmp/ran"
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*+Skipped.*/\1/p' "$tmp/deb.log" | sort >"$tmp/skipped"
+[ "$(grep -c '^not run: ' "$tmp/deb.log")" -ge "$(grep -c . "$tmp/skipped")" ] ||
+	bad "the package build skipped tests without saying why: $(paste -sd ' ' "$tmp/skipped")"
+for t in host arm; do ctest --test-dir "$build/$t" -N; done | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort >"$tmp/all"
+left=$(sort -m "$tmp/ran" "$tmp/skipped" | comm -23 "$tmp/all" - | paste -sd ' ')
+if [ -n "$profiles" ]; then want=host.proof said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log"); else
+	want= said=none; fi
+[ -s "$tmp/ran" ] && [ "$left" = "$want" ] && [ -n "$said" ] &&
+	ok "the package build ran its $(wc -l <"$tmp/ran") tests, leaving out ${want:-none}${profiles:+ and saying: $said}" ||
+	bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want '${want:-none}', said: ${said:-nothing})"
+debs=$(cd "$tree" && ls libveskns*.deb 2>/dev/null | paste -sd ' ')
+[ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ] &&
+	ok "the packages: $debs" || bad "the packages are '$debs'"
+# The two hold what make install laid out for them, but the manifests.
+(cd "$build/../tmp" && find . ! -type d ! -name '*-manifest.txt' | sed 's|^\./||; s|/man/.*\.[0-9]$|&.gz|') | sort >"$tmp/laid"
+for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { print $6 }' |
+	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff" &&
+	ok "they hold what make install lays out, but the manifests" ||
+	bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"
+changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) ||
+	{ echo "deb: $passed passed, $failed failed: no packages to go on with"; exit 1; }
+
+echo "== lintian $(lintian --version | sed 's/^Lintian v//'), as packager, on ${changes##*/}"
+"${packager[@]}" lintian --fail-on error,warning --display-info "$changes" >"$tmp/lintian.log" 2>&1
+rc=$?
+sed 's/^/  /' "$tmp/lintian.log"
+[ -s "$tmp/lintian.log" ] || echo "  (lintian printed nothing)"
+[ $rc = 0 ] && ! grep -qE '^[EW]: ' "$tmp/lintian.log" && ok "lintian: no error or warning" ||
+	bad "lintian: errors or warnings (exit $rc)"
+
+# Another user, folder, day, time zone and umask, and no tests.
+again=/home/another/a/folder/further/down
+echo "== as another, in $again, $(faketime -f +3d date -u +%F) and not $(date -u +%F): DEB_BUILD_OPTIONS=nocheck ${lines[0]}"
+"${another[@]}" mkdir -p "$again" && "${another[@]}" tar -C "$again" -xzf "$tarball" || exit 1
+if unshare --net -- "${another[@]}" TZ=XYZ-14 LANG=C.UTF-8 faketime -f +3d bash -c \
+	"umask 077 && cd $again/$name && DEB_BUILD_OPTIONS=nocheck ${lines[0]}" >"$tmp/deb2.log" 2>&1
+then
+	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums" && sed 's/^/  /' "$tmp/sums"
+	(cd "$again/$name" && sha256sum -c --quiet "$tmp/sums") >"$tmp/cmp.log" 2>&1 &&
+		ok "the second build's packages are the same bytes" || bad "the second build's packages differ" "$tmp/cmp.log"
+else bad "DEB_BUILD_OPTIONS=nocheck ${lines[0]} as another user" "$tmp/deb2.log"; fi
+
+echo "== as root: ${lines[1]}"
+printf 'APT::Get::Assume-Yes "true";\n' >"$tmp/apt.conf"
+if (cd "$tree" && APT_CONFIG=$tmp/apt.conf bash -c "${lines[1]}") >"$tmp/install.log" 2>&1 &&
+	[ "$(dpkg-query -W -f '${Status} ' libveskns-dev libveskns-arm-apcs-gnu-dev)" = "install ok installed install ok installed " ]
+then ok "both packages installed"; else bad "${lines[1]}" "$tmp/install.log"; fi
+triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for kind in host arm; do
+	lib=/usr/lib/$triplet
+	[ $kind = host ] || lib=/usr/lib/arm-apcs-gnu
+	n=$(readelf -SW "$lib/libveskns.a" 2>/dev/null | grep -c ' \.debug_')
+	cmp -s "$lib/libveskns.a" "$build/$kind/libveskns.a" && [ "$n" -gt 0 ] &&
+		ok "$lib/libveskns.a is the built archive, its $n debug sections kept" ||
+		bad "$lib/libveskns.a is not the built archive, or has no debug section ($n)"
+done
+
+# The kernel's ways in against the installed packages, with caller.sh as
+# make check runs them, and their output held to the README's.
+arch=$(code "$tree/doc/kernels.md" 'make lines' | sed -n 's/^ARCH *= *//p')
+kernel=$tree/tests/caller/kernel callers=/home/packager/callers
+"${packager[@]}" mkdir -p $callers && printf '%s\n' 'set(CMAKE_SYSTEM_NAME Generic)' \
+	'set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)' 'set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)' \
+	'set(CMAKE_ASM_COMPILER arm-linux-gnueabi-gcc)' 'set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)' >$callers/plain.cmake
+generator=(--build-generator 'Unix Makefiles' --build-noclean)
+# The block the callers hold their output to, and its writer in make docs.
+echo 'arm.caller.make|README.md:caller output' >$callers/writers.txt
+# caller WAY WHAT CALLER.SH-ARGS...: the caller built as packager in its own folder
+caller() {
+	local way=$1 what=$2 d=$callers/$1
+	shift 2
+	"${packager[@]}" README="$tree/README.md" VESKNS_WRITERS=$callers/writers.txt \
+		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1 &&
+		ok "$way: $what" || bad "$way: $what" "$tmp/$way.log"
+}
+make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr)
+echo "== callers, as packager, against /usr"
+booted="built with VESKNS=/usr and booted on collie"
+caller make-by-hand "doc/kernels.md's lines by hand, $booted" --doc "$tree/doc/kernels.md" --lines @D/veskns.mk \
+	--block 'make lines' --block 'make by hand' --run @D/kernel --board collie -- "${make_kernel[@]}"
+caller make-pkg-config "doc/kernels.md's lines with pkg-config, $booted" --doc "$tree/doc/kernels.md" \
+	--lines @D/veskns.mk --block 'make lines' --block 'make pkg-config' --run @D/kernel --board collie -- "${make_kernel[@]}"
+caller make-ld "doc/kernels.md's lines, linked with ld, $booted" --doc "$tree/doc/kernels.md" --lines @D/veskns.mk \
+	--block 'make lines' --block 'make by hand' --run @D/kernel --board collie -- "${make_kernel[@]}" LINK_WITH_LD=1
+caller cmake-toolchain "the CMake project with the installed toolchain file, booted on collie" \
+	--run @D/kernel --board collie -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=/usr/lib/cmake/veskns/arm-apcs-gnu.cmake -DKERNEL_ARCH="$arch"
+caller cmake-plain "the CMake project with a toolchain of its own and CMAKE_PREFIX_PATH=/usr, booted on collie" \
+	--run @D/kernel --board collie -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=$callers/plain.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DEVERY_TARGET=ON
+caller host-cmake "a host CMake project, run" --run @D/consumer -- \
+	ctest --build-and-test "$tree/tests/caller/host" @D "${generator[@]}"
+caller host-pkg-config "a host program through pkg-config veskns, run" --run @D/consumer -- sh -c \
+	"cc -std=c99 -Wall -Wextra -Werror -pedantic $tree/tests/caller/host/consumer.c -o @D/consumer \$(pkg-config --cflags --libs veskns)"
+"${packager[@]}" gdb-multiarch -batch -nx -ex "directory $tree" -ex 'list veskns_strcat' $callers/make-by-hand/kernel \
+	>"$tmp/gdb.log" 2>&1
+grep -q 'veskns_strcat(char \*t' "$tmp/gdb.log" && ok "gdb finds the routine's source in a kernel linked with /usr's archive" ||
+	bad "gdb finds no source of veskns_strcat in the kernel" "$tmp/gdb.log"
+
+echo "== apt-get purge"
+apt-get purge -y libveskns-dev libveskns-arm-apcs-gnu-dev >"$tmp/purge.log" 2>&1 || bad "apt-get purge" "$tmp/purge.log"
+left=$(ls -d /usr/include/veskns.h /usr/lib/arm-apcs-gnu /usr/lib/cmake/veskns "/usr/lib/$triplet/cmake/veskns" \
+	"/usr/lib/$triplet/libveskns.a" "/usr/lib/$triplet/pkgconfig/veskns.pc" /usr/share/man/man9/veskns_strcat.9.gz 2>/dev/null)
+[ -z "$left" ] && ok "apt-get purge leaves none of the library's files" || bad "apt-get purge left: $left"
+echo "deb: $passed passed, $failed failed"
+exit $((failed > 0))

@@ -1,0 +1,15 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# make docs's writing: in each TREE, the tests labelled docs, the writers
+# of the documents' blocks, run in writing mode (tests/lib/lib.sh's
+# shown), with the fixtures they need unless CTest options say otherwise.
+# usage: docs.sh TREE... [-- CTEST OPTIONS...]
+trees=
+while [ $# -gt 0 ] && [ "$1" != -- ]; do trees="$trees $1"; shift; done
+[ $# -gt 0 ] && shift
+status=0
+for tree in $trees; do
+	VESKNS_DOCS=write ctest --test-dir "$tree" -L docs --output-on-failure "$@" || status=1
+done
+exit $status
