@@ -9,17 +9,18 @@
 # Makefile lines of doc/kernels.md give this build's; the benchmark tables' ARM
 # counts are the stated cost.
 # usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
-#                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY
+#                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY MAN_FORMAT
 #   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
 #   name. The C compiler from CC, which the test sets to the build's.
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 writers=$6 format=$7 kind=$8 t=$9 append=${10}
-file=${11} flags=${12} arm_flags=${13} interwork_flags=${14} fixed=${15} scan=${16} copy=${17}
+file=${11} flags=${12} arm_flags=${13} interwork_flags=${14} fixed=${15} scan=${16} copy=${17} man_format=${18}
 readme=$src/README.md
 manual=$src/man/veskns_strcat.9
 
 shown "$readme" figures "$figures"
 shown "$manual" figures "$man_figures"
+shown "$manual" format "$man_format"
 shown "$src/tests/README.md" boards "$boards"
 # The writers of both trees, TREE/tests/writers.txt, joined by ":".
 {

@@ -12,10 +12,10 @@
 # changing nothing.
 # The copy's install is the same bytes as that of the tree's own build
 # folder, STAGE (PREFIX=/usr).
-# usage: check-layout.sh SOURCE_DIR STAGE
+# usage: check-layout.sh SOURCE_DIR STAGE NAME   (NAME: the second build of doc/kernels.md)
 . "$(dirname "$0")/../lib/lib.sh"
 unset ARM_FLAGS BUILD PREFIX DESTDIR JOBS QEMU_CPU
-kernels=$1/doc/kernels.md stage=$2
+kernels=$1/doc/kernels.md stage=$2 second=$3
 copy_tree "$1" "$tmp/src" && cd "$tmp/src" || exit 1
 # run LINE...: each line, as a document shows it, with make's variables
 # VARS given besides (MAKEFLAGS, as make reads them from its caller).
@@ -80,7 +80,7 @@ run "make install" "$install_line" || { fail "make install, and $install_line:"$
 (cd "$prefix" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
 	pass "the installed files, the manifests among them, are the same bytes whatever the prefix and DESTDIR" ||
 	fail "the installed files differ between PREFIX=/usr DESTDIR=... and PREFIX=$prefix:"$'\n'"$(cat "$tmp/diff")"
-named_manifest=$prefix/lib/cmake/veskns/veskns-arm-armv5te-interwork-manifest.txt
+named_manifest=$prefix/lib/cmake/veskns/veskns-arm-$second-manifest.txt
 if run "$(sed -n 1p <<<"$named_uninstall")" && [ ! -e "$named_manifest" ] &&
 	[ -f "$prefix/lib/cmake/veskns/veskns-arm-manifest.txt" ]; then
 	pass "$(sed -n 1p <<<"$named_uninstall") uninstalls the $named build alone of the ARM builds"

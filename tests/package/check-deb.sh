@@ -10,7 +10,7 @@
 # day, without the tests, gives the same bytes. Then the README's apt-get
 # install: the archives installed are the built ones with their debug
 # information, each way doc/kernels.md builds a kernel against an installed
-# prefix, with VESKNS=/usr, boots on collie, the host's callers run, gdb
+# prefix, with VESKNS=/usr, boots on the first board, the host's callers run, gdb
 # finds the source; apt-get purge leaves none of the library's files.
 # It installs packages, so it runs only where told that it is in a root
 # made for it (check-fresh.sh's, or one of mmdebstrap's).
@@ -135,21 +135,24 @@ caller() {
 		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1 &&
 		ok "$way: $what" || bad "$way: $what" "$tmp/$way.log"
 }
-make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr)
+# The first board of the facts, which runs the default build's level.
+fact() { cmake -P "$tree/tests/lib/fact.cmake" "$@"; }
+board=$(fact boards 0 machine) ram=$(fact boards 0 ram)
+make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr RAM_BASE="$ram")
 echo "== callers, as packager, against /usr"
-booted="built with VESKNS=/usr and booted on collie"
+booted="built with VESKNS=/usr and booted on $board"
 caller make-by-hand "doc/kernels.md's lines by hand, $booted" --doc "$tree/doc/kernels.md" --lines @D/veskns.mk \
-	--block 'make lines' --block 'make by hand' --run @D/kernel --board collie -- "${make_kernel[@]}"
+	--block 'make lines' --block 'make by hand' --run @D/kernel --board "$board" -- "${make_kernel[@]}"
 caller make-pkg-config "doc/kernels.md's lines with pkg-config, $booted" --doc "$tree/doc/kernels.md" \
-	--lines @D/veskns.mk --block 'make lines' --block 'make pkg-config' --run @D/kernel --board collie -- "${make_kernel[@]}"
+	--lines @D/veskns.mk --block 'make lines' --block 'make pkg-config' --run @D/kernel --board "$board" -- "${make_kernel[@]}"
 caller make-ld "doc/kernels.md's lines, linked with ld, $booted" --doc "$tree/doc/kernels.md" --lines @D/veskns.mk \
-	--block 'make lines' --block 'make by hand' --run @D/kernel --board collie -- "${make_kernel[@]}" LINK_WITH_LD=1
-caller cmake-toolchain "the CMake project with the installed toolchain file, booted on collie" \
-	--run @D/kernel --board collie -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
-	-DCMAKE_TOOLCHAIN_FILE=/usr/lib/cmake/veskns/arm-apcs-gnu.cmake -DKERNEL_ARCH="$arch"
-caller cmake-plain "the CMake project with a toolchain of its own and CMAKE_PREFIX_PATH=/usr, booted on collie" \
-	--run @D/kernel --board collie -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
-	-DCMAKE_TOOLCHAIN_FILE=$callers/plain.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DEVERY_TARGET=ON
+	--block 'make lines' --block 'make by hand' --run @D/kernel --board "$board" -- "${make_kernel[@]}" LINK_WITH_LD=1
+caller cmake-toolchain "the CMake project with the installed toolchain file, booted on $board" \
+	--run @D/kernel --board "$board" -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=/usr/lib/cmake/veskns/arm-apcs-gnu.cmake -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram"
+caller cmake-plain "the CMake project with a toolchain of its own and CMAKE_PREFIX_PATH=/usr, booted on $board" \
+	--run @D/kernel --board "$board" -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=$callers/plain.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram" -DEVERY_TARGET=ON
 caller host-cmake "a host CMake project, run" --run @D/consumer -- \
 	ctest --build-and-test "$tree/tests/caller/host" @D "${generator[@]}"
 caller host-pkg-config "a host program through pkg-config veskns, run" --run @D/consumer -- sh -c \

@@ -111,7 +111,8 @@ public:
 			const Entry &e = m_.entries[i];
 			const string got[] = {m_.text(e.args[0]), m_.text(e.args[1]), m_.text(e.args[2]), m_.text(e.args[3])};
 			const string expect[] = {contract::kFormat, contract::kKindText, want[i].cond, contract::kFile};
-			const char *names[] = {"format", "kind text", "condition text", "file"};
+			const char *names[] = {"format (cmake/facts.json's report.format)", "kind text (report.kind)",
+			    "condition text (report.t or report.append)", "file (the routine's source)"};
 			for (int k = 0; k < 4; k++)
 				if (got[k] != expect[k])
 					return fail(what, string("report ") + std::to_string(i + 1) + ": the " + names[k] +

@@ -40,15 +40,15 @@ bool same(const char *a, const char *b)
 const char *check_report(const Report &r, const char *cond, int line)
 {
 	if (!same(r.fmt, kFormat))
-		return "a report's format differs";
+		return "a report's format is not cmake/facts.json's report.format";
 	if (!same(r.kind, kKindText))
-		return "a report's kind text is not empty";
+		return "a report's kind text is not cmake/facts.json's report.kind";
 	if (!same(r.cond, cond))
-		return "a report's condition text differs";
+		return "a report's condition text is not cmake/facts.json's report.t or report.append";
 	if (!same(r.file, kFile))
-		return "a report's file differs";
+		return "a report's file is not the routine's source, " VESKNS_STRCAT_FILE;
 	if (r.line != line)
-		return "a report's line differs";
+		return "a report's line is not its check's in " VESKNS_STRCAT_FILE;
 	return nullptr;
 }
 
