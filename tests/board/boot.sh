@@ -9,7 +9,7 @@
 # usage: boot.sh MACHINE CPU "LEVEL, CORE" RELEASES IMAGE [DOC BUILD]
 #   CPU: qemu's core for the machine, empty for the machine's own.
 #   RELEASES: the qemu releases (MAJOR.MINOR ...) that run the board.
-#   DOC: a document whose block "NAME run" (MACHINE or MACHINE-CPU) shows this run by hand, as the
+#   DOC: a document whose block "board run" shows this run by hand, as the
 #   command it gives, run here as written with BUILD (make's build folder)
 #   in $BUILD; the image is then the one that command names.
 #   The test sets READELF and QEMU_SYSTEM_ARM to the tools the build found.
@@ -42,7 +42,7 @@ if [ -n "$doc" ]; then
 	rc=$?
 	{ sed '1s/^/$ /' "$tmp/command"; cat "$tmp/boot.log"; } >"$tmp/run"
 	fenced "$tmp/run" >"$tmp/shown"
-	shown "$doc" "$id run" "$tmp/shown"
+	shown "$doc" "board run" "$tmp/shown"
 	# The command's last line is qemu's exit status.
 	[ $rc = 0 ] && { rc=$(tail -n 1 "$tmp/boot.log"); rc=${rc#exit }; sed -i '$d' "$tmp/boot.log"; }
 else
