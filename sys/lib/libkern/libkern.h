@@ -7,6 +7,12 @@
 #ifndef VESKNS_LIBKERN_H
 #define VESKNS_LIBKERN_H
 
+/*
+ * The routine is compiled for a handler that may return, as its proof
+ * reads it: a kernel's VESKNS_KERN_ASSERT_NORETURN on every target would
+ * let the compiler drop the second check's code.
+ */
+#undef VESKNS_KERN_ASSERT_NORETURN
 #include "veskns.h"
 
 #define VESKNS_NULL ((void *)0)

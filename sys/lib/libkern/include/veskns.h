@@ -58,12 +58,19 @@ char *veskns_strcat(char *t, const char *append);
  * Supplied by the kernel: receives every failed assertion check as
  * (format, kind, condition, file, line), the format and its values
  * in that order as veskns_strcat(9) gives them.
- * It may return; the checked routine then goes on without harm.
+ * It may return; the checked routine then goes on without harm. A kernel
+ * whose handler never returns may define VESKNS_KERN_ASSERT_NORETURN
+ * before including this, to declare it so (GNU C and C++); the library
+ * itself is built and proven for a handler that returns, whatever is
+ * defined.
  */
 /*@ assigns \nothing; */
 void veskns_kern_assert(const char *fmt, ...)
 #if defined(__GNUC__)
     __attribute__((__format__(__printf__, 1, 2)))
+#if defined(VESKNS_KERN_ASSERT_NORETURN)
+    __attribute__((__noreturn__))
+#endif
 #endif
     ;
 
