@@ -80,12 +80,21 @@ qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tm
 
 # A block of a document is the lines between a line "<!-- NAME -->" and a
 # line "<!-- end NAME -->" (in a manual page, ".\" NAME" and ".\" end NAME").
+# A block meant to be pasted into a kernel opens "<!-- paste: NAME -->"
+# (".\" paste: NAME") instead; a test builds it as pasted (tests/paste/).
+# The awk conditions for a block's first and last marks, NAME in name.
+block_opens='$0 == "<!-- " name " -->" || $0 == "<!-- paste: " name " -->" || $0 == ".\\\" " name || $0 == ".\\\" paste: " name'
+block_ends='$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name'
 # block DOC NAME: those lines.
 block() {
-	awk -v name="$2" '$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name { exit }
+	awk -v name="$2" "$block_ends { exit }
 		on { print }
-		$0 == "<!-- " name " -->" || $0 == ".\\\" " name { on = 1 }' "$1"
+		$block_opens { on = 1 }" "$1"
 }
+# has_block DOC NAME: DOC has the block NAME.
+has_block() { awk -v name="$2" "$block_opens { found = 1; exit } END { exit !found }" "$1"; }
+# pasteable DOC: the names of DOC's blocks marked for pasting, a line each.
+pasteable() { sed -nE -e 's/^<!-- paste: (.*) -->$/\1/p' -e 's/^\.\\" paste: (.*)$/\1/p' "$1"; }
 
 # code DOC NAME...: the lines of those blocks of DOC without their fences:
 # commands or Makefile lines to use as they stand.
@@ -97,10 +106,10 @@ code() {
 
 # write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.
 write_block() {
-	awk -v name="$2" -v body="$3" '
-		$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name { while ((getline l <body) > 0) print l; on = 0 }
+	awk -v name="$2" -v body="$3" "
+		$block_ends { while ((getline l <body) > 0) print l; on = 0 }
 		!on { print }
-		$0 == "<!-- " name " -->" || $0 == ".\\\" " name { on = 1 }' "$1" >"$1.new" && mv "$1.new" "$1"
+		$block_opens { on = 1 }" "$1" >"$1.new" && mv "$1.new" "$1"
 }
 
 # written DOC NAME: some test of make docs writes the block NAME of DOC
@@ -145,7 +154,7 @@ shown() {
 	[ -n "${VESKNS_DOCS_TOP:-}" ] && doc=$VESKNS_DOCS_TOP/$rel
 	# shown_now: what DOC shows of NAME.
 	shown_now() { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; }
-	if [ -z "$whole" ] && ! grep -qxF -e "<!-- $name -->" -e ".\\\" $name" "$doc"; then
+	if [ -z "$whole" ] && ! has_block "$doc" "$name"; then
 		fail "$rel has no block '$name' to show it in"
 	elif [ -z "$whole" ] && ! grep -qxF -e "<!-- end $name -->" -e ".\\\" end $name" "$doc"; then
 		fail "$rel's block '$name', which $writer shows, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"

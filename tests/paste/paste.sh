@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# The documents' blocks marked for pasting, pasted into a kernel of this
+# folder's own (start-up, link script, a semihosting console behind the
+# README's console.h) as a kernel developer would, with only what the text
+# around them names; built at the first try without a warning and booted.
+# usage: paste.sh SOURCE_DIR PREFIX MACHINE CPU RAM FORMAT T APPEND FILE T_LINE APPEND_LINE WAY FILE:BLOCK...
+#   PREFIX: the installed tree; MACHINE, CPU, RAM: the board of the shipped
+#   level; FORMAT, T, APPEND, FILE, T_LINE, APPEND_LINE: the reports' texts.
+#   WAY: handler-c, handler-c++, pkg-config, source (a handler that returns,
+#   built by make), example, panic-c, panic-c++, recursive, meson,
+#   debugging (with gdb); FILE:BLOCK...: the blocks it pastes (FILE from
+#   the top): console.h, a handler, and the Makefile's lines in order.
+. "$(dirname "$0")/../lib/lib.sh"
+src=$1 prefix=$2 machine=$3 cpu=$4 ram=$5 format=$6 t=$7 append=$8 file=$9 t_line=${10} append_line=${11} way=${12}
+shift 12
+pasted=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
+readme=$src/README.md kernels=$src/doc/kernels.md manual=$src/man/veskns_strcat.9
+# What the handler gets for a null destination and a null source.
+report_t=$(printf -- "$format" "" "$t" "$file" "$t_line")
+report_append=$(printf -- "$format" "" "$append" "$file" "$append_line")
+
+# The kernel's folder beside a copy of the installed prefix, ../stage/usr,
+# which a new install may change: the kernel's own files, console.h the
+# README's, and the handler from DOC's block NAME as FILE.
+kernel=$tmp/kernel stage=$tmp/stage/usr
+mkdir -p "$kernel" "$tmp/stage" && cp -a "$prefix" "$stage" || exit 1
+cp "$here/start.S" "$here/console.c" "$here/kernel.c" "$kernel/" &&
+	{ echo "RAM_BASE = $ram;"; cat "$here/kernel.ld"; } >"$kernel/kernel.ld" || exit 1
+# paste DOC NAME FILE: the block's lines as FILE of the kernel.
+paste() {
+	code "$1" "$2" >"$kernel/$3"
+	[ -s "$kernel/$3" ] || { fail "${1##*/} has no block '$2' to paste"; exit 1; }
+}
+# given DOC REGEX: the names of the blocks of DOC this way pastes that
+# REGEX matches, in order.
+given() {
+	local entry
+	for entry in "${pasted[@]}"; do
+		[ "${entry%%:*}" = "$1" ] && [[ ${entry#*:} =~ $2 ]] && echo "${entry#*:}"
+	done
+}
+doc_of() { case $1 in README.md) echo "$readme" ;; doc/kernels.md) echo "$kernels" ;; *) echo "$src/$1" ;; esac; }
+# The README's console, and the handler this way pastes, as handler.EXT.
+[ -n "$(given README.md '^console$')" ] && paste "$readme" console console.h
+ext=c
+case $way in *c++ | meson) ext=cpp ;; esac
+for entry in "${pasted[@]}"; do
+	name=${entry#*:}
+	case $name in handler | "example handler" | panic\ *) paste "$(doc_of "${entry%%:*}")" "$name" handler.$ext ;; esac
+done
+# The kernel's own lines of its Makefile: what it compiles with.
+own_lines() {
+	printf '%s\n' 'CFLAGS   += -ffreestanding -Wall -Wextra -Werror' \
+		'CXXFLAGS += -ffreestanding -fno-exceptions -fno-rtti -Wall -Wextra -Werror' \
+		'LDFLAGS  += -Wl,--no-warn-rwx-segments'
+}
+# The Makefile: the kernel's own lines, then doc/kernels.md's make lines.
+makefile() {
+	mapfile -t make_blocks < <(given doc/kernels.md '^make [^r]')
+	{ own_lines; code "$kernels" "${make_blocks[@]}"; } >"$1"
+}
+# built COMMAND...: COMMAND builds at the first try, no tool warning.
+built() {
+	(unset CC CXX; "$@") >"$tmp/build.log" 2>&1
+	local rc=$?
+	if [ $rc != 0 ] || grep -E ': warning:|^warning:' "$tmp/build.log" | grep -q .; then
+		fail "the build, at the first try and without a warning ($*):"$'\n'"$(tail -25 "$tmp/build.log")"
+		exit 1
+	fi
+	pass "built: $*"
+}
+# booted WANT_EXIT LINE...: the board runs the kernel to WANT_EXIT (0: its
+# checks held; 1: it stopped as a failure), printing LINE... alone.
+booted() {
+	local want=$1 rc
+	shift
+	lacking=$(qemu_lacks "$machine" "$cpu")
+	[ -z "$lacking" ] || { echo "not run: $machine${cpu:+ -cpu $cpu}: QEMU $(qemu_version) has no $lacking"; exit 77; }
+	boot "$machine" "$cpu" "$kernel/kernel"
+	rc=$?
+	cat "$tmp/boot.log"
+	[ $rc = "$want" ] && pass "$machine ran it to exit $want" || { fail "$machine ran it to exit $rc, want $want"; qemu_said; }
+	if printf '%s\n' "$@" | cmp -s - "$tmp/boot.log"; then pass "it printed what the handler must"
+	else fail "it printed otherwise:"$'\n'"$(printf '%s\n' "$@" | diff - "$tmp/boot.log")"; fi
+}
+# What the kernel prints with a handler that prints each report on a line
+# of its own and returns.
+returns=("kernel string" "$report_t" "back from a null destination" "$report_append" "back from a null source")
+
+case $way in
+handler-c | handler-c++ | pkg-config | source)
+	makefile "$kernel/Makefile"
+	# The library's files beside the kernel, as doc/kernels.md's
+	# VESKNS_SRC names them.
+	[ "$way" = source ] && { copy_tree "$src" "$tmp/veskns" || exit 1; }
+	built make -s -C "$kernel" VESKNS="$stage"
+	booted 0 "${returns[@]}"
+	# A newer archive (or routine's source) relinks the kernel; until then
+	# it is up to date.
+	library=$stage/lib/arm-apcs-gnu/libveskns.a what="a newer archive installed"
+	[ "$way" = source ] && library=$tmp/veskns/common/lib/libc/string/strcat.cpp what="the routine's source changed"
+	find "$kernel" "$(dirname "$library")" -type f -exec touch -d '2000-01-01 00:00' {} + &&
+		touch -d '2000-01-01 00:01' "$kernel"/*.o "$kernel/kernel" || exit 1
+	make -s -q -C "$kernel" VESKNS="$stage" kernel && pass "the kernel is up to date" ||
+		fail "make would build the kernel again with nothing changed"
+	touch "$library"
+	if make -s -q -C "$kernel" VESKNS="$stage" kernel; then
+		fail "$what, make takes the kernel as up to date"
+	else pass "$what, make relinks the kernel"; fi
+	;;
+example)
+	makefile "$kernel/Makefile"
+	built make -s -C "$kernel" VESKNS="$stage"
+	booted 0 "kernel string" "${report_t}back from a null destination" "${report_append}back from a null source"
+	;;
+panic-c | panic-c++)
+	makefile "$kernel/Makefile"
+	built make -s -C "$kernel" VESKNS="$stage"
+	# It stops at the first report: the caller never prints that it is back.
+	booted 1 "kernel string" "$report_t"
+	;;
+recursive)
+	# The top Makefile's lines, then a sub-make in drivers/ that compiles
+	# the kernel's main file with the flags.
+	mkdir "$kernel/drivers" && mv "$kernel/kernel.c" "$kernel/console.h" "$kernel/drivers/" || exit 1
+	{ code "$kernels" "make recursive"; printf 'all:\n\t$(MAKE) -C drivers\n'; } >"$kernel/Makefile"
+	makefile "$kernel/drivers/Makefile"
+	printf '%s\n' 'CC = arm-linux-gnueabi-gcc' 'all: kernel.o' >>"$kernel/drivers/Makefile"
+	built make -s -C "$kernel"
+	[ -s "$kernel/drivers/kernel.o" ] && pass "the sub-make compiled against ../stage/usr" ||
+		fail "the sub-make made no kernel.o"
+	;;
+meson)
+	code "$kernels" "meson cross" | sed "s|'/usr/local/|'$stage/|" >"$kernel/arm-kernel.ini"
+	grep -qF "$stage" "$kernel/arm-kernel.ini" || fail "the cross file names no /usr/local to put the prefix in"
+	paste "$kernels" "meson build" meson.build
+	cd "$kernel" || exit 1
+	built sh -c 'meson setup --cross-file arm-kernel.ini build && meson compile -C build'
+	cp build/kernel kernel && booted 0 "${returns[@]}"
+	;;
+debugging)
+	# The README's two lines, -s on a free port of this test's own, the
+	# kernel waiting, gdb in batch mode: a break in the routine, then in
+	# the handler, and the calls that led there.
+	makefile "$kernel/Makefile"
+	built make -s -C "$kernel" VESKNS="$stage"
+	mapfile -t lines < <(code "$readme" debugging)
+	[ ${#lines[@]} = 2 ] || { fail "the README's debugging block is not qemu's line, then gdb's"; exit 1; }
+	cd "$kernel" || exit 1
+	for port in $(shuf -i 20000-60000 -n 20); do
+		(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
+	done
+	qemu_line=${lines[0]% &}
+	gdb_line=${lines[1]//\/path\/to\/veskns/$src}
+	[ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]] ||
+		{ fail "the README's lines do not start qemu in the background with -s, gdb at :1234"; exit 1; }
+	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
+	gdb_line=${gdb_line//:1234/:$port}
+	echo "$qemu_line"
+	QEMU_AUDIO_DRV=none bash -c "exec $qemu_line" </dev/null >"$tmp/qemu.out" 2>&1 &
+	qemu=$!
+	echo "$gdb_line"
+	timeout 60 bash -c "exec $gdb_line -batch -ex 'break veskns_strcat' -ex continue -ex delete \
+		-ex 'break veskns_kern_assert' -ex continue -ex bt -ex 'frame 1' -ex 'print saved_append' -ex 'print saved_t' -ex kill" \
+		</dev/null >"$tmp/gdb.log" 2>&1
+	kill $qemu 2>/dev/null
+	wait $qemu 2>/dev/null
+	cat "$tmp/gdb.log"
+	# The first failing call, the null destination: the handler called from
+	# the routine called from the kernel, the source it kept in saved_append.
+	grep -qE "^Breakpoint 1, veskns_strcat \(t=" "$tmp/gdb.log" && pass "gdb broke in veskns_strcat" ||
+		fail "gdb did not break in veskns_strcat"
+	if grep -qE '^#0 .*veskns_kern_assert \(' "$tmp/gdb.log" && grep -qE '^#1 .*veskns_strcat \(' "$tmp/gdb.log" &&
+		grep -qE '^#2 .*kernel_main \(\)' "$tmp/gdb.log"; then
+		pass "bt in the handler: veskns_kern_assert, veskns_strcat, kernel_main"
+	else fail "bt does not show the handler called by veskns_strcat called by kernel_main"; fi
+	grep -qE '^\$1 = (0x[0-9a-f]+ )?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
+		fail "print saved_append does not give the source, \"kernel string\""
+	grep -qxE '\$2 = 0x0' "$tmp/gdb.log" && pass "saved_t is the null destination" ||
+		fail "print saved_t does not give the null destination"
+	grep -qxF "kernel string" "$tmp/qemu.out" && pass "the kernel printed through semihosting before the handler" ||
+		fail "qemu did not print the kernel's first line:"$'\n'"$(cat "$tmp/qemu.out")"
+	;;
+*) echo "paste.sh: no way '$way'"; exit 2 ;;
+esac
+exit $status
