@@ -8,13 +8,17 @@ set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
 # no build of a test takes flags, a build type, make's job slots or
 # command line, folders to install into, packages to find or a git
-# repository from the user's environment, nor a way of reading options.
+# repository from the user's environment, nor a way of reading options:
+# what the Makefile keeps from the library's builds
+# (tools/build-environment.txt), and the tests' own.
 export LC_ALL=C
-unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS ASFLAGS LDLIBS CMAKE_BUILD_TYPE \
+# The top of the library's tree, which holds these scripts.
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck disable=SC2046
+unset $(sed '/^[^A-Z]/d' "$top/tools/build-environment.txt") \
 	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
-	CMAKE_TOOLCHAIN_FILE CMAKE_PREFIX_PATH veskns_ROOT VESKNS_ROOT VESKNS_BUILD \
-	PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
+	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
 # The scratch folder: make and why3 cannot take a blank in a path, so one
 # in TMPDIR gives way to /tmp.
@@ -22,9 +26,6 @@ case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
-# The top of the library's tree, which holds these scripts.
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
 # tarball holds them: no .git (.gitignore stays, as make dist keeps it), no
 # build folder (each holds a CACHEDIR.TAG), every copy writable whatever
