@@ -31,12 +31,8 @@ if [ -n "$lacking" ]; then
 fi
 
 if [ -n "$doc" ]; then
-	cat >"$tmp/command" <<-'END'
-	qemu-system-arm -M BOARD -display none -monitor none -serial none \
-	      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \
-	      -kernel $BUILD/IMAGE; echo "exit $?"
-	END
-	sed -i -e "s/BOARD/$board/" -e "s|IMAGE|$(realpath --relative-to="$build" "$image")|" "$tmp/command"
+	# shellcheck disable=SC2016
+	qemu_command "$board" "\$BUILD/$(realpath --relative-to="$build" "$image")"'; echo "exit $?"' >"$tmp/command"
 	BUILD=$build QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" bash "$tmp/command" \
 		</dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
 	rc=$?

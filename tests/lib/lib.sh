@@ -47,14 +47,24 @@ pre_eabi() {
 	return $bad
 }
 
+# qemu_command BOARD IMAGE: the command that boots IMAGE on BOARD
+# (MACHINE, or MACHINE -cpu CPU), in a privileged mode with semihosting,
+# the image's output alone on standard output and qemu's own messages on
+# standard error; wrapped as the documents show it.
+qemu_command() {
+	printf '%s\n' "qemu-system-arm -M $1 -display none -monitor none -serial none \\" \
+		'      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \' "      -kernel $2"
+}
 # boot MACHINE CPU IMAGE: runs IMAGE on the emulated board MACHINE, on its
-# own core or on CPU when one is given, in a privileged mode with
-# semihosting, for BOOT_SECONDS at most. What the image printed is in
-# $tmp/boot.log, what qemu-system-arm said of itself in $tmp/qemu.log; the
-# exit status is qemu's (124: no end in time).
+# own core or on CPU when one is given, by qemu_command with the
+# installed qemu-system-arm, for BOOT_SECONDS at most. What the image
+# printed is in $tmp/boot.log, what qemu-system-arm said of itself in
+# $tmp/qemu.log; the exit status is qemu's (124: no end in time).
 boot() {
-	QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" "${QEMU_SYSTEM_ARM:-qemu-system-arm}" -M "$1" ${2:+-cpu "$2"} \
-		$(qemu_console) -kernel "$3" </dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
+	local command
+	command=$(qemu_command "$1${2:+ -cpu $2}" "$(printf %q "$3")")
+	command=$(printf %q "${QEMU_SYSTEM_ARM:-qemu-system-arm}")${command#qemu-system-arm}
+	QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" bash -c "$command" </dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"
 }
 # qemu_version: the installed qemu-system-arm's, as MAJOR.MINOR.MICRO.
 qemu_version() {
@@ -70,11 +80,6 @@ qemu_lacks() {
 	elif [ -n "$2" ] && ! "$q" -M "$1" -cpu help | awk 'NR > 1 { print $1 }' | grep -qxF -- "$2"; then
 		echo "core '$2'"
 	fi
-}
-# The options that give the image's semihosting output alone on standard
-# output, qemu's own messages staying on standard error.
-qemu_console() {
-	echo -display none -monitor none -serial none -chardev stdio,id=out -semihosting-config enable=on,chardev=out
 }
 # qemu_said: qemu's own messages, when a boot went wrong.
 qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tmp/qemu.log"; }; return 0; }
