@@ -5,7 +5,7 @@
 BUILD     ?= build
 DESTDIR   ?=
 ARM_FLAGS ?=
-QEMU_CPU  ?= arm926
+QEMU_CPU  ?=
 NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
 # Leaves tests out or picks some, e.g. CTEST_ARGS='-E name' (ctest's own),
 # on make's command line.
@@ -87,13 +87,15 @@ INCLUDEDIR = $(call within,includedir)
 MANDIR     = $(call within,mandir)
 
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
-# in $(BUILD), with the level or core and the qemu core asked for. A tree
-# made by plain make builds the library alone; a tree that has its tests
-# keeps them, so that they are rebuilt whenever the code changes.
+# in $(BUILD), with the level or core and the qemu core asked for, or
+# CMakeLists.txt's defaults when none is. A tree made by plain make builds
+# the library alone; a tree that has its tests keeps them, so that they
+# are rebuilt whenever the code changes.
 configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
 	printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >$(BUILD)/CACHEDIR.TAG && \
 	cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
-	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" -DVESKNS_QEMU_CPU="$(QEMU_CPU)" -DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
+	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) \
+	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
 	-DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) -DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) >/dev/null
 NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
@@ -209,7 +211,8 @@ help:
 	@echo
 	@echo "variables: ARM_FLAGS=-march=... or -mcpu=... (default: the oldest level,"
 	@echo "           which cmake/facts.json names)"
-	@echo "           QEMU_CPU=$(QEMU_CPU)  BUILD=$(BUILD)"
+	@echo "           QEMU_CPU=... qemu-arm's core for the ARM suite (default:"
+	@echo "           VESKNS_QEMU_CPU's in CMakeLists.txt)  BUILD=$(BUILD)"
 	@echo "           JOBS=$(JOBS): make's -jN, else nproc"
 	@echo "           CTEST_ARGS='-E name': make check leaves those tests out"
 	@echo "Missing Debian packages are installed when run as root; otherwise, in a"
