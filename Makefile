@@ -97,7 +97,7 @@ configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) \
 	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
 	-DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) -DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) >/dev/null
-NO_TESTS  = $$(grep -qs '^VESKNS_TESTS:BOOL=ON' $(BUILD)/$(1)/CMakeCache.txt || \
+NO_TESTS  = $$(cmake -N -L $(BUILD)/$(1) 2>/dev/null | grep -qx 'VESKNS_TESTS:BOOL=ON' || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
 # TREE naming it; fails if either does.

@@ -78,6 +78,18 @@ build() {
 			pass "the $kind archive is this build's, byte for byte" ||
 			fail "the $kind archive differs from $built/$kind/libveskns.a: the environment reached it"
 	done
+	# tests KIND: the number of tests of that tree.
+	tests() { ctest --test-dir "$copy/build/$1" -N | sed -n 's/^Total Tests: //p'; }
+	[ "$(tests host)" = 0 ] && [ "$(tests arm)" = 0 ] && pass "plain make builds the library alone" ||
+		fail "plain make builds tests: $(tests host) in the host tree, $(tests arm) in the ARM tree"
+	# A tree with its tests keeps them through make (whose builds a cmake
+	# on PATH passes over here, to keep this short).
+	mkdir -p "$tmp/bin" && printf '#!/bin/sh\ncase " $* " in *" --build "*) exit 0 ;; esac\nexec %s "$@"\n' \
+		"$(command -v cmake)" >"$tmp/bin/cmake" && chmod +x "$tmp/bin/cmake" &&
+		run_in "$copy" preset.log cmake --preset host -B build/host &&
+		run_in "$copy" kept.log env PATH="$tmp/bin:$PATH" make || { fail "make in a tree with its tests"; said kept.log make; }
+	grep -qx 'VESKNS_TESTS:BOOL=ON' "$copy/build/host/CMakeCache.txt" && pass "make keeps a tree's tests" ||
+		fail "make dropped the host tree's tests"
 	passes "make clean" clean.log make clean
 	[ ! -e "$copy/build" ] && pass "make clean leaves no build folder" || fail "make clean leaves $copy/build"
 }
