@@ -100,8 +100,11 @@ configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
 NO_TESTS  = $$(cmake -N -L $(BUILD)/$(1) 2>/dev/null | grep -qx 'VESKNS_TESTS:BOOL=ON' || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
-# TREE naming it; fails if either does.
+# TREE naming it; fails if either does. CTEST_SHOWN: how make runs a
+# tree's tests (make check, make docs), showing what each that fails
+# printed, as the test presets do.
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
+CTEST_SHOWN = --output-on-failure
 
 .PHONY: all configure-tests check check-fresh docs prove bench install uninstall dist deb clean clean-cache help
 
@@ -132,7 +135,7 @@ NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/j
 check: configure-tests
 	@ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
 		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved"
-	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE --output-on-failure --output-junit junit.xml \
+	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE $(CTEST_SHOWN) --output-junit junit.xml \
 		-j $(JOBS) $(CTEST_ARGS); rc=$$?; $(NOT_RUN); [ $$rc = 0 ]; })
 
 # The README's promise on freshly made Debian 12 and 13 roots, as root: the tree
@@ -147,7 +150,7 @@ BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 # Every block of the documents that shows what the code prints, written
 # anew: the tests that hold them, in writing mode, then the benchmark.
 docs: configure-tests
-	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm
+	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN)
 	@$(BENCH)
 
 prove:
