@@ -86,14 +86,15 @@ LIBDIR     = $(if $(findstring /,$(call within,libdir)),$(error libdir '$(libdir
 INCLUDEDIR = $(call within,includedir)
 MANDIR     = $(call within,mandir)
 
+# The build folder, made and marked as no part of the tree, for git and
+# for tools that copy the tree (tools/cachedir.tag).
+MARK      = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && cp "$(CURDIR)/tools/cachedir.tag" $(BUILD)/CACHEDIR.TAG
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
 # in $(BUILD), with the level or core and the qemu core asked for, or
 # CMakeLists.txt's defaults when none is. A tree made by plain make builds
 # the library alone; a tree that has its tests keeps them, so that they
 # are rebuilt whenever the code changes.
-configure = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && \
-	printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >$(BUILD)/CACHEDIR.TAG && \
-	cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
+configure = $(MARK) && cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) \
 	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
 	-DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) -DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) >/dev/null
@@ -177,6 +178,7 @@ dist:
 # dpkg-buildpackage from debian/, placed here (tools/deb.sh).
 deb:
 	@$(NEED) deb
+	@$(MARK)
 	@sh tools/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
 
 clean:

@@ -7,11 +7,11 @@
 # .buildinfo files stay in DIR. The build profiles are DEB_BUILD_PROFILES
 # and those this release needs (cmake/need-debian.sh profiles).
 # usage: deb.sh SOURCE_DIR DIR JOBS
+#   DIR: within make's build folder, which make marks as no part of the tree.
 src=$(cd "$1" && pwd) dir=$2 jobs=$3
 tarball=$(sh "$src/tools/dist.sh" "$src" "$src") || { echo "$tarball"; exit 1; }
 name=$(basename "$tarball" .tar.gz)
 rm -rf "$dir" && mkdir -p "$dir" && tar -C "$dir" -xzf "$tarball" || exit 1
-printf 'Signature: 8a477f597d28d172789f06886806bc55\n' >"$dir/CACHEDIR.TAG"
 profiles=$(echo ${DEB_BUILD_PROFILES:-} $(sh "$src/cmake/need-debian.sh" profiles) | tr ' ' '\n' | sort -u | paste -sd, -)
 [ -z "$profiles" ] || echo "deb: build profiles $profiles"
 # The package build is make's own again, not a part of this one.
