@@ -8,6 +8,8 @@
 # Thumb), _TRACE_CORE, _TRACE_NAME of the level of that rank, or FATAL_ERROR when there is none.
 # veskns_level_rank(VAR MARCH): the rank of the level of that -march, or
 # 0; make check holds each to the rank the compiler makes of its -march.
+# VESKNS_DEFAULT_RANK: the rank of default_level, the level an ARM build
+# is for when it is given none.
 set(VESKNS_FACTS ${CMAKE_CURRENT_LIST_DIR}/facts.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VESKNS_FACTS})
 file(READ ${VESKNS_FACTS} _veskns_facts)
@@ -39,6 +41,16 @@ foreach(_veskns_level IN LISTS _veskns_levels)
     string(JSON _veskns_level_${_veskns_rank}_${_veskns_key} GET "${_veskns_level}" ${_veskns_key})
   endforeach()
 endforeach()
+
+veskns_fact(_veskns_default default_level)
+foreach(_veskns_rank IN LISTS VESKNS_LEVEL_RANKS)
+  if(_veskns_level_${_veskns_rank}_name STREQUAL _veskns_default)
+    set(VESKNS_DEFAULT_RANK ${_veskns_rank})
+  endif()
+endforeach()
+if(NOT VESKNS_DEFAULT_RANK)
+  message(FATAL_ERROR "cmake/facts.json: default_level \"${_veskns_default}\" is none of its levels' names")
+endif()
 
 function(veskns_level_rank var march)
   set(${var} 0 PARENT_SCOPE)

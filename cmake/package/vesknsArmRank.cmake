@@ -1,10 +1,15 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# The ARM level of a set of flags, as a rank that orders levels: 40 ARMv4,
-# 41 ARMv4T, 50 ARMv5, 60 ARMv6, 70 ARMv7; 0 when the flags name none.
+# The ARM level of a set of flags, as a rank that orders levels: 40 for
+# ARMv4, 41 ARMv4T, 50 ARMv5TE, 60 ARMv6, 70 ARMv7-A (10 times the
+# architecture, 41 for Thumb on ARMv4); 0 when the flags name none.
 # The build, the package, the boards and the trace all order levels so.
 # veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
-# in ARM state. veskns_arm_level(VAR RANK): the level's name.
+# in ARM state. veskns_arm_level(VAR RANK): the level's name, as
+# cmake/facts.json gives it (_veskns_level_RANK_name: the build reads the
+# facts, the package's machine files hold their names), else ARMvN.
+# veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
+# (-march= or -mcpu=), OFF when the compiler's default would stand.
 # veskns_arm_compiler(VAR COMPILER): ON when COMPILER makes 32-bit ARM
 # code, whatever the toolchain names as its processor: the build and the
 # package tell ARM from the host so.
@@ -31,10 +36,18 @@ function(veskns_arm_compiler var compiler)
 endfunction()
 
 function(veskns_arm_level var rank)
-  if(rank EQUAL 41)
-    set(${var} ARMv4T PARENT_SCOPE)
+  if(DEFINED _veskns_level_${rank}_name)
+    set(${var} ${_veskns_level_${rank}_name} PARENT_SCOPE)
   else()
     math(EXPR v "${rank} / 10")
     set(${var} ARMv${v} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(veskns_names_level var)
+  if(ARGN MATCHES "(^|;)-m(arch|cpu)=")
+    set(${var} ON PARENT_SCOPE)
+  else()
+    set(${var} OFF PARENT_SCOPE)
   endif()
 endfunction()

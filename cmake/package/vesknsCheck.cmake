@@ -35,7 +35,8 @@ function(veskns_refusal var compiler rank)
   # The level, where the project's flags name one; a level set on its own
   # targets is its own affair.
   set(level 100)
-  if(flags MATCHES "(^|;)-m(arch|cpu)=")
+  veskns_names_level(named ${flags})
+  if(named)
     veskns_arm_rank(level "${compiler}" ${flags} ${caller_flags})
   endif()
   if(level LESS rank)

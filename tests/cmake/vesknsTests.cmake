@@ -112,11 +112,11 @@ endfunction()
 # writers of both trees.
 function(veskns_test_env var)
   find_program(QEMU_SYSTEM_ARM qemu-system-arm)
-  veskns_fact(default_level default_level)
+  veskns_level(${VESKNS_DEFAULT_RANK})
   veskns_path(make_build make_build)
   set(${var} "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
     "CXX=${CMAKE_CXX_COMPILER}" "AR=${CMAKE_AR}" "ADDR2LINE=${CMAKE_ADDR2LINE}" "QEMU_SYSTEM_ARM=${QEMU_SYSTEM_ARM}"
-    "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=${default_level}"
+    "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=-march=${VESKNS_LEVEL_MARCH}"
     "VESKNS_WRITERS=${make_build}/host/tests/writers.txt:${make_build}/arm/tests/writers.txt" PARENT_SCOPE)
 endfunction()
 
