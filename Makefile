@@ -62,16 +62,6 @@ unexport $(or $(shell sed '/^[^A-Z]/d' "$(CURDIR)/tools/build-environment.txt" 2
 unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
-# The host tree's tests hold GCC's code to the manual, and its archive is
-# the host's: a CC or CXX naming another compiler, or GCC for another
-# machine, is refused before anything is built.
-# $(call gcc_only,VAR,DEFAULT): VAR, or DEFAULT, is GCC for this machine.
-gcc_only   = c="$${$(1):-$(2)}"; $$c --version 2>/dev/null | grep -q 'Free Software Foundation' || \
-	{ echo "$(1)='$$c' is not GCC; the host archive is built with gcc and g++: unset CC and CXX"; exit 1; }; \
-	[ "$$($$c -dumpmachine)" = "$$($(2) -dumpmachine)" ] || { echo "$(1)='$$c' builds for \
-	$$($$c -dumpmachine), not this machine's $$($(2) -dumpmachine); the host archive is the host's: unset CC and CXX"; exit 1; }
-GCC_ONLY   = $(call gcc_only,CC,cc); $(call gcc_only,CXX,c++)
-
 # GNU's folders, relative to prefix, as the trees' install rules take
 # them (CMake's GNUInstallDirs): set when a tree is configured, and anew by
 # make install where they differ. The installed files find each other
@@ -94,10 +84,17 @@ MARK      = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && cp "$(CURDIR)/
 # CMakeLists.txt's defaults when none is. A tree made by plain make builds
 # the library alone; a tree that has its tests keeps them, so that they
 # are rebuilt whenever the code changes.
-configure = $(MARK) && cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
+# What CMake refuses (a compiler the host tree cannot take, a level the
+# compiler cannot make) is said in one line: CMake's error paragraphs,
+# joined, its other messages as they are.
+configure = $(MARK) && { cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) \
-	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) \
-	-DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) -DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) >/dev/null
+	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) -DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) \
+	-DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) $(2) >/dev/null; echo "configure: $$?"; } 2>&1 | awk ' \
+	/^configure: / { rc = $$2; next } /^CMake Error/ { error = 1; next } \
+	error && /^$$/ { if (text != "") print text; text = ""; error = 0; next } \
+	error { sub(/^ +/, ""); text = text (text == "" ? "" : " ") $$0; next } !/^$$/ { print } \
+	END { if (text != "") print text; exit rc }' 
 NO_TESTS  = $$(cmake -N -L $(BUILD)/$(1) 2>/dev/null | grep -qx 'VESKNS_TESTS:BOOL=ON' || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
@@ -111,9 +108,8 @@ CTEST_SHOWN = --output-on-failure
 
 all:
 	@$(NEED) lib
-	@$(GCC_ONLY)
-	$(call configure,host) $(call NO_TESTS,host)
-	$(call configure,arm) $(call NO_TESTS,arm)
+	@$(call configure,host,$(call NO_TESTS,host))
+	@$(call configure,arm,$(call NO_TESTS,arm))
 	+cmake --build $(BUILD)/host $(PARALLEL)
 	+cmake --build $(BUILD)/arm $(PARALLEL)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
@@ -122,9 +118,8 @@ all:
 # Both trees with their tests and the benchmark, built.
 configure-tests:
 	@$(NEED) check
-	@$(GCC_ONLY)
-	$(call configure,host)
-	$(call configure,arm)
+	@$(call configure,host)
+	@$(call configure,arm)
 	+cmake --build $(BUILD)/host $(PARALLEL)
 	+cmake --build $(BUILD)/arm $(PARALLEL)
 

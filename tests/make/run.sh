@@ -160,13 +160,22 @@ refusals() {
 	mkdir -p "$tmp/bin" && printf '#!/bin/sh\necho "other-cc 1.0, not a GNU compiler"\n' >"$other" && chmod +x "$other"
 	copy_tree "$src" "$copy" || return 1
 	passes "make in a folder without a blank" make.log make
-	# A compiler refused is refused before anything is built.
+	# A compiler refused is refused before anything is built, by make and
+	# by a configure of the host preset, as an editor runs it (CMake's
+	# message, which it wraps); once CC and CXX are unset, both pass.
 	for row in "CC|$other" "CXX|$other" "CC|arm-linux-gnueabi-gcc" "CXX|arm-linux-gnueabi-g++"; do
 		IFS='|' read -r var value <<<"$row"
 		refused "make $var=$value" cc.log "$var" "$value" -- make "$var=$value" BUILD="$none"
 		refused "make, $var=$value exported" cc.log "$var" "$value" -- env "$var=$value" make BUILD="$none"
+		if run_in "$copy" preset.log env "$var=$value" cmake --preset host -B "$tmp/preset"; then
+			fail "cmake --preset host, $var=$value exported: not refused"; said preset.log "cmake --preset host"
+		elif grep -qF "$var='$value'" "$tmp/preset.log"; then pass "cmake --preset host, $var=$value exported: refused"
+		else fail "cmake --preset host, $var=$value exported: refused, not naming it"; said preset.log "cmake --preset host"; fi
 	done
-	[ ! -e "$none" ] && pass "a refused compiler: nothing built" || fail "a refused compiler: $none made"
+	[ ! -e "$none/host/libveskns.a" ] && [ ! -e "$none/arm" ] && pass "a refused compiler: nothing built" ||
+		fail "a refused compiler: $(ls "$none" "$none/host")"
+	passes "make once CC and CXX are unset" none.log make BUILD="$none"
+	passes "cmake --preset host once CC and CXX are unset" preset.log cmake --preset host -B "$tmp/preset"
 	passes "make CC=gcc CXX=g++" gcc.log make CC=gcc CXX=g++
 	refused "make BUILD='$blank'" build.log BUILD "$blank" -- make BUILD="$blank"
 	[ ! -e "$blank" ] || fail "make BUILD='$blank' made it"
