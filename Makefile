@@ -53,9 +53,8 @@ endif
 # library's builds take its own flags and build type only, and the host
 # tree the host's compilers, whatever toolchain file is exported; the
 # tests' builds find Debian's packages, not those of another prefix or
-# sysroot. The list is tools/build-environment.txt; the tests set theirs.
-unexport $(or $(shell sed '/^[^A-Z]/d' "$(CURDIR)/tools/build-environment.txt" 2>/dev/null),$(error \
-	$(CURDIR)/tools/build-environment.txt is missing: the tree is incomplete))
+# sysroot. The list is tools/build-environment.mk; the tests set theirs.
+include $(CURDIR)/tools/build-environment.mk
 # Make's own variables reach what it runs as arguments alone: a test's
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.

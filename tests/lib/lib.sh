@@ -10,12 +10,12 @@ set -uo pipefail
 # command line, folders to install into, packages to find or a git
 # repository from the user's environment, nor a way of reading options:
 # what the Makefile keeps from the library's builds
-# (tools/build-environment.txt), and the tests' own.
+# (tools/build-environment.mk), and the tests' own.
 export LC_ALL=C
 # The top of the library's tree, which holds these scripts.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck disable=SC2046
-unset $(sed '/^[^A-Z]/d' "$top/tools/build-environment.txt") \
+unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
 	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
 	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
