@@ -8,11 +8,12 @@
 # build and run. Run again, it is refused, and changes nothing.
 # The README's home-folder install, run as it stands with HOME a scratch
 # folder, puts the manual where man finds it.
-# With MULTI, a prefix that holds this build and another ARM build NAME:
-# uninstalling this one there leaves the other's callers linking.
-# usage: check-uninstall.sh SOURCE_DIR BUILD [MULTI NAME]
+# With MULTI, a prefix that holds this build and another ARM build NAME,
+# built with ARM_FLAGS: uninstalling this one there leaves the other's
+# callers linking.
+# usage: check-uninstall.sh SOURCE_DIR BUILD [MULTI NAME ARM_FLAGS]
 . "$(dirname "$0")/../lib/lib.sh"
-src=$1 build=$2 multi=${3:-} name=${4:-}
+src=$1 build=$2 multi=${3:-} name=${4:-} flags=${5:-}
 stage=$tmp/stage prefix=/opt/veskns
 mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake/other" "$stage$prefix/share/man" &&
 	echo kept >"$stage$prefix/include/other.h" && echo kept >"$stage$prefix/lib/cmake/other/otherConfig.cmake"
@@ -71,7 +72,7 @@ if [ -n "$multi" ]; then
 	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"
 	mkdir "$tmp/kernel"
 	make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
-		VESKNS_BUILD="$name" ARCH=-march=armv5te THUMB_KERNEL=1 RAM_BASE=0 >"$tmp/log" 2>&1 &&
+		VESKNS_BUILD="$name" ARCH="$(grep -oE -- '-m(arch|cpu)=[^ ]+' <<<"$flags")" THUMB_KERNEL=1 >"$tmp/log" 2>&1 &&
 		pass "the $name build's Thumb kernel still links" ||
 		fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"
 fi
