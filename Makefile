@@ -2,6 +2,26 @@
 # SPDX-License-Identifier: MIT
 # Entry points. What is built, and how, is in CMakeLists.txt; the Debian
 # packages each target needs, in cmake/need-debian.sh.
+#
+# What of this CMake's presets do (CMakePresets.json), and what they cannot:
+#   configure-tests, check    the workflow presets host and arm: configure,
+#                             build, test (cmake --workflow --preset arm),
+#                             in build/ alone, at the default level and core
+#   configure, CTEST_SHOWN    the configure and test presets host and arm
+#   all                       none: a tree holds its tests or not as it
+#                             was made, which no preset can ask
+#   BUILD, ARM_FLAGS, QEMU_CPU, GNU's folders
+#                             none: a workflow preset takes no -B or -D
+#   NEED                      none: Debian's packages come before CMake runs
+#   JOBS, PARALLEL            none: a preset's job count is fixed, not make's
+#   the blank-path and prefix refusals
+#                             none: make's own limits, not CMake's
+#   the environment list, MARK
+#                             none: a preset cannot unset what the shell
+#                             exports; CMake marks its own trees
+#   check's summary, docs, bench, prove, install, uninstall, dist, deb
+#                             none: scripts beside CTest (tools/, bench/,
+#                             tests/proof/), which presets do not run
 BUILD     ?= build
 DESTDIR   ?=
 ARM_FLAGS ?=
