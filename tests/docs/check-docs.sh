@@ -6,8 +6,8 @@
 # (figures, boards) and the example handler are the files the build wrote;
 # the manual, as mandoc renders it, declares what the header declares,
 # quotes the report's texts and both sets of caller's flags, and the
-# Makefile lines of doc/kernels.md give this build's; the benchmark tables' ARM
-# counts are the stated cost.
+# Makefile lines of doc/kernels.md give this build's; the prose names the
+# default level; the benchmark tables' ARM counts are the stated cost.
 # usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
 #                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY MAN_FORMAT
 #   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
@@ -87,6 +87,36 @@ for f in "$arm_flags" "$interwork_flags"; do
 	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
 		fail "the manual does not give the caller's flags $f"
 done
+
+# The default level where the prose names it, each place as DOC|BEFORE|AFTER:
+# the word between is cmake/facts.json's default_level, which make docs
+# writes there.
+default=$(cmake -P "$src/tests/lib/fact.cmake" default_level)
+while IFS='|' read -r doc before after; do
+	said=$(awk -v b="$before" -v a="$after" '(i = index($0, b)) { rest = substr($0, i + length(b))
+		if (match(rest, /^[A-Za-z0-9.-]+/) && index(substr(rest, RLENGTH + 1), a) == 1) print substr(rest, 1, RLENGTH) }' \
+		"$src/$doc" | sort -u)
+	if [ -z "$said" ]; then
+		fail "$doc no longer says '$before…$after', a place of the default level: keep it, or edit this list in tests/docs/check-docs.sh"
+	elif [ "$said" = "$default" ]; then
+		pass "$doc: '$before$default$after'"
+	elif [ "${VESKNS_DOCS:-}" = write ]; then
+		for word in $said; do
+			awk -v old="$before$word$after" -v new="$before$default$after" '{ while (i = index($0, old))
+				$0 = substr($0, 1, i - 1) new substr($0, i + length(old)); print }' "$src/$doc" >"$tmp/doc" &&
+				cat "$tmp/doc" >"$src/$doc"
+		done && pass "$doc: '$before$default$after' written"
+	else
+		fail "$doc says '$before$(echo $said)$after', where cmake/facts.json's default_level is $default; make docs writes it"
+	fi
+done <<'END'
+README.md|at least the archive's (|).
+README.md|By default the archive is for | without Thumb
+doc/kernels.md|at least the archive's (| unless it was built for
+doc/kernels.md|the default build (|, no interworking)
+man/veskns_strcat.9|the ARM one as it ships (|) and
+man/veskns_strcat.9|at least the archive's, | unless
+END
 
 # Benchmark tables: every ARM count is the manual's cost, and the README's
 # rows are rows of the whole table.
