@@ -78,6 +78,15 @@ build() {
 			pass "the $kind archive is this build's, byte for byte" ||
 			fail "the $kind archive differs from $built/$kind/libveskns.a: the environment reached it"
 	done
+	# QEMU_CPU reaches the ARM tree, and a make without it gives back
+	# CMake's default.
+	core() { cmake -N -L "$copy/build/arm" | sed -n 's/^VESKNS_QEMU_CPU:STRING=//p'; }
+	local default_core
+	default_core=$(core)
+	run_in "$copy" core.log make QEMU_CPU=veskns-core && [ "$(core)" = veskns-core ] &&
+		run_in "$copy" core.log make && [ "$(core)" = "$default_core" ] && [ -n "$default_core" ] &&
+		pass "make QEMU_CPU=... reaches the ARM tree, and make without it gives back the default" ||
+		{ fail "make QEMU_CPU=...: the ARM tree's core is '$(core)', after '$default_core'"; said core.log make; }
 	# tests KIND: the number of tests of that tree.
 	tests() { ctest --test-dir "$copy/build/$1" -N | sed -n 's/^Total Tests: //p'; }
 	[ "$(tests host)" = 0 ] && [ "$(tests arm)" = 0 ] && pass "plain make builds the library alone" ||
