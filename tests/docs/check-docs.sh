@@ -10,11 +10,15 @@
 # default level; the benchmark tables' ARM counts are the stated cost.
 # usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
 #                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY MAN_FORMAT
+#                      BOARD CPU
+#   BOARD, CPU: the first board that runs the default level, and its core
+#   (empty for the machine's own).
 #   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
 #   name. The C compiler from CC, which the test sets to the build's.
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 writers=$6 format=$7 kind=$8 t=$9 append=${10}
 file=${11} flags=${12} arm_flags=${13} interwork_flags=${14} fixed=${15} scan=${16} copy=${17} man_format=${18}
+board=${19} cpu=${20:-}
 readme=$src/README.md
 manual=$src/man/veskns_strcat.9
 
@@ -32,6 +36,14 @@ shown "$src/tests/README.md" boards "$boards"
 	done
 } >"$tmp/writers"
 shown "$src/tests/README.md" writers "$tmp/writers"
+# The debugging lines, on that board.
+cat >"$tmp/debugging" <<END
+\`\`\`
+qemu-system-arm -M $board${cpu:+ -cpu $cpu} -s -S -display none -semihosting -kernel kernel &
+gdb-multiarch -ex 'directory /path/to/veskns' -ex 'target remote :1234' kernel
+\`\`\`
+END
+shown "$readme" debugging "$tmp/debugging"
 fenced "$src/tests/caller/kernel/handler.cpp" >"$tmp/handler"
 shown "$readme" handler "$tmp/handler"
 
@@ -88,34 +100,41 @@ for f in "$arm_flags" "$interwork_flags"; do
 		fail "the manual does not give the caller's flags $f"
 done
 
-# The default level where the prose names it, each place as DOC|BEFORE|AFTER:
-# the word between is cmake/facts.json's default_level, which make docs
-# writes there.
-default=$(cmake -P "$src/tests/lib/fact.cmake" default_level)
-while IFS='|' read -r doc before after; do
-	said=$(awk -v b="$before" -v a="$after" '(i = index($0, b)) { rest = substr($0, i + length(b))
-		if (match(rest, /^[A-Za-z0-9.-]+/) && index(substr(rest, RLENGTH + 1), a) == 1) print substr(rest, 1, RLENGTH) }' \
-		"$src/$doc" | sort -u)
-	if [ -z "$said" ]; then
-		fail "$doc no longer says '$before…$after', a place of the default level: keep it, or edit this list in tests/docs/check-docs.sh"
-	elif [ "$said" = "$default" ]; then
-		pass "$doc: '$before$default$after'"
-	elif [ "${VESKNS_DOCS:-}" = write ]; then
-		for word in $said; do
-			awk -v old="$before$word$after" -v new="$before$default$after" '{ while (i = index($0, old))
-				$0 = substr($0, 1, i - 1) new substr($0, i + length(old)); print }' "$src/$doc" >"$tmp/doc" &&
-				cat "$tmp/doc" >"$src/$doc"
-		done && pass "$doc: '$before$default$after' written"
-	else
-		fail "$doc says '$before$(echo $said)$after', where cmake/facts.json's default_level is $default; make docs writes it"
-	fi
-done <<'END'
+# A fact where the prose names it: prose WHAT VALUE, then a place a line,
+# DOC|BEFORE|AFTER: the word between is VALUE, which make docs writes
+# there.
+prose() {
+	local what=$1 value=$2 doc before after said word file
+	while IFS='|' read -r doc before after; do
+		file=${VESKNS_DOCS_TOP:-$src}/$doc
+		said=$(awk -v b="$before" -v a="$after" '(i = index($0, b)) { rest = substr($0, i + length(b))
+			if (match(rest, /^[A-Za-z0-9.-]+/) && index(substr(rest, RLENGTH + 1), a) == 1) print substr(rest, 1, RLENGTH) }' \
+			"$file" | sort -u)
+		if [ -z "$said" ]; then
+			fail "$doc no longer says '$before…$after', a place of $what: keep it, or edit this list in tests/docs/check-docs.sh"
+		elif [ "$said" = "$value" ]; then
+			pass "$doc: '$before$value$after'"
+		elif [ "${VESKNS_DOCS:-}" = write ]; then
+			for word in $said; do
+				awk -v old="$before$word$after" -v new="$before$value$after" '{ while (i = index($0, old))
+					$0 = substr($0, 1, i - 1) new substr($0, i + length(old)); print }' "$file" >"$tmp/doc" &&
+					cat "$tmp/doc" >"$file"
+			done && pass "$doc: '$before$value$after' written"
+		else
+			fail "$doc says '$before$(echo $said)$after', where $what is $value; make docs writes it"
+		fi
+	done
+}
+prose "cmake/facts.json's default_level" "$(cmake -P "$src/tests/lib/fact.cmake" default_level)" <<'END'
 README.md|at least the archive's (|).
 README.md|By default the archive is for | without Thumb
 doc/kernels.md|at least the archive's (| unless it was built for
 doc/kernels.md|the default build (|, no interworking)
 man/veskns_strcat.9|the ARM one as it ships (|) and
 man/veskns_strcat.9|at least the archive's, | unless
+END
+prose "the first board of cmake/facts.json's boards that runs the default level" "$board" <<'END'
+README.md|and booted on `|`; it appends
 END
 
 # Benchmark tables: every ARM count is the manual's cost, and the README's
