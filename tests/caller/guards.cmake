@@ -103,8 +103,7 @@ if(VESKNS_SHIPPED)
       "make-ld|make by hand|${by_hand_second}|LINK_WITH_LD=1")
     string(REPLACE "|" ";" way "${way}")
     list(POP_FRONT way name block)
-    kernel_make(level-${name} ${multi}/usr "${later_board}" ${later_ram} -march=${second_march} --block "${block}"
-      -- VESKNS_BUILD=${second} ${way})
+    kernel_make(level-${name} ${multi}/usr later --block "${block}" -- VESKNS_BUILD=${second} ${way})
     make_refused(level-${name}-older "${block}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
       ARCH=-march=${low_march} RAM_BASE=${own_ram} ${way})
     list(APPEND second_tests level-${name} level-${name}-older)
