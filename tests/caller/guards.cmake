@@ -188,3 +188,56 @@ foreach(way "vendor-defaults" "vendor-install|-DVESKNS_INSTALL=ON")
     -- -DCMAKE_TOOLCHAIN_FILE=${plain_c} ${c_kernel} ${way})
   set_tests_properties(${VESKNS_KIND}.caller.${name} PROPERTIES ENVIRONMENT "${env}")
 endforeach()
+
+# Meson, through pkg-config: the kernel at this build's level boots; a
+# Thumb file against this archive where it does not interwork, and a
+# kernel older than the second build's level, are stopped at the link;
+# the second build at its level boots, a Thumb file with it.
+find_program(MESON meson REQUIRED)
+execute_process(COMMAND ${MESON} --version OUTPUT_VARIABLE meson_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(pkg_config_key pkg-config)
+if(meson_version VERSION_LESS 1.3)
+  set(pkg_config_key pkgconfig)
+endif()
+find_program(PKG_CONFIG pkg-config REQUIRED)
+# meson_way(WAY PREFIX [caller.sh options] -- MESON OPTIONS...): the Meson
+# kernel against PREFIX's ARM pkg-config folder, built in callers/WAY.
+function(meson_way way meson_prefix)
+  split_args(options meson_options ${ARGN})
+  set(dir ${callers}/${way})
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${way}.cross "[binaries]
+c = '${CMAKE_C_COMPILER}'
+cpp = '${CMAKE_CXX_COMPILER}'
+ar = '${CMAKE_AR}'
+strip = '${CMAKE_STRIP}'
+${pkg_config_key} = '${PKG_CONFIG}'
+[properties]
+pkg_config_libdir = '${meson_prefix}/lib/${VESKNS_MACHINE}/pkgconfig'
+[host_machine]
+system = 'none'
+cpu_family = 'arm'
+cpu = 'arm'
+endian = 'little'
+")
+  list(JOIN meson_options " " meson_options)
+  caller_test(${way} ${options} -- sh -c "${MESON} setup --cross-file ${CMAKE_CURRENT_BINARY_DIR}/${way}.cross \
+${dir}/build ${CMAKE_CURRENT_SOURCE_DIR}/meson ${meson_options} && ${MESON} compile -C ${dir}/build")
+endfunction()
+set(own_package veskns-arm)
+if(VESKNS_BUILD_NAME)
+  set(own_package veskns-arm-${VESKNS_BUILD_NAME})
+endif()
+meson_way(meson ${prefix} --run ${callers}/meson/build/kernel ${own_board}
+  -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram})
+if(NOT VESKNS_INTERWORK)
+  meson_way(thumb-meson ${prefix} --refused "${thumb_stopped}"
+    -- -Dpackage=${own_package} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)
+endif()
+if(VESKNS_SHIPPED)
+  meson_way(level-meson ${multi}/usr --run ${callers}/level-meson/build/kernel ${later_board}
+    -- -Dpackage=veskns-arm-${second} -Darch=-march=${second_march} -Dram=${later_ram} -Dthumb=true)
+  meson_way(level-meson-older ${multi}/usr --refused "${make_refused}"
+    -- -Dpackage=veskns-arm-${second} -Darch=-march=${low_march} -Dram=${own_ram})
+  set_property(TEST arm.caller.level-meson arm.caller.level-meson-older APPEND PROPERTY FIXTURES_REQUIRED
+    arm-two-builds)
+endif()
