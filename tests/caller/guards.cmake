@@ -158,11 +158,18 @@ file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler)
 file(CREATE_LINK ${CMAKE_C_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc SYMBOLIC)
 c_toolchain(${lone_c} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc)
 set(c_kernel -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS})
-foreach(how subdirectory fetch)
-  set(dir ${callers}/vendor-c-${how})
-  caller_test(vendor-c-${how} --vendor ${dir}/veskns --run ${dir}/build/kernel ${own_board}
-    -- ctest --build-and-test ${guard} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain_c}
-    -DVESKNS=${dir}/veskns -DHOW=${how} ${c_kernel})
+# WAY|OPTIONS...: add_subdirectory or FetchContent with the C toolchain,
+# and the compilers given on the command line alone, where CMake would
+# take the host's C++ compiler.
+foreach(way "subdirectory|-DCMAKE_TOOLCHAIN_FILE=${plain_c}" "fetch|-DCMAKE_TOOLCHAIN_FILE=${plain_c}|-DHOW=fetch"
+    "compilers|-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}|-DCMAKE_ASM_COMPILER=${CMAKE_C_COMPILER}|\
+-DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY")
+  string(REPLACE "|" ";" way "${way}")
+  list(POP_FRONT way name)
+  set(dir ${callers}/vendor-c-${name})
+  caller_test(vendor-c-${name} --vendor ${dir}/veskns --run ${dir}/build/kernel ${own_board}
+    -- ctest --build-and-test ${guard} ${dir}/build ${generator} --build-options ${way} -DVESKNS=${dir}/veskns
+    ${c_kernel})
 endforeach()
 # CMake's messages break their lines: a blank matches any space.
 set(no_cxx "CMAKE_CXX_COMPILER, e.g. -DCMAKE_CXX_COMPILER=")
