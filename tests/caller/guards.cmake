@@ -248,3 +248,30 @@ if(VESKNS_SHIPPED)
   set_property(TEST arm.caller.level-meson arm.caller.level-meson-older APPEND PROPERTY FIXTURES_REQUIRED
     arm-two-builds)
 endif()
+
+# Each variable of the project's flags that the package reads, under a
+# build type: a flag there that cannot link is named when it configures;
+# sound flags in each, the kernel boots.
+set(release -DCMAKE_BUILD_TYPE=Release)
+foreach(lang C CXX ASM)
+  foreach(var CMAKE_${lang}_FLAGS CMAKE_${lang}_FLAGS_RELEASE)
+    string(TOLOWER ${var} name)
+    string(REPLACE _ - name ${name})
+    refused(${name} "${cannot}.*${var} has -mabi=aapcs-linux: use -mabi=apcs-gnu"
+      -- cmake --fresh -S ${kernel} -B ${callers}/${name} ${plain_options} ${release} -D${var}=-mabi=aapcs-linux)
+    list(APPEND release "-D${var}=-O2 -mabi=apcs-gnu")
+  endforeach()
+endforeach()
+kernel_cmake(cmake-plain-release -- ${plain_options} -DONE_TARGET=ON ${release})
+
+# The library in the kernel's tree under the build options a kernel may
+# turn on, unity builds and LTO: the reports still name the routine's file
+# and lines, as the README shows them.
+foreach(way "unity|-DCMAKE_UNITY_BUILD=ON" "lto|-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON")
+  string(REPLACE "|" ";" way "${way}")
+  list(POP_FRONT way name)
+  set(dir ${callers}/vendor-${name})
+  caller_test(vendor-${name} --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel ${own_board}
+    -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
+    -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${way})
+endforeach()
