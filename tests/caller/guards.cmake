@@ -275,3 +275,28 @@ foreach(way "unity|-DCMAKE_UNITY_BUILD=ON" "lto|-DCMAKE_INTERPROCEDURAL_OPTIMIZA
     -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
     -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${way})
 endforeach()
+
+# The archive's one reference, the kernel's handler: a kernel without one
+# fails to link, in each way of linking (with one, each way's own test
+# links and boots).
+set(no_handler "undefined reference to .veskns_kern_assert")
+set(make_refused "${no_handler}")
+make_refused(no-handler-make "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${interwork} ${named} NO_HANDLER=1)
+make_refused(no-handler-make-pkg-config "make pkg-config" VESKNS=${prefix} ARCH=${own_arch} ${named} NO_HANDLER=1)
+make_refused(no-handler-make-ld "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${interwork} ${named} NO_HANDLER=1
+  LINK_WITH_LD=1)
+set(dir ${callers}/no-handler-make-source)
+refused(no-handler-make-source "${no_handler}" --vendor ${dir}/veskns --doc ${kernels} --lines ${dir}/veskns.mk
+  --block "make lines" --block "make source" -- make -s -C ${dir} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk
+  VESKNS=${prefix} ARCH=${own_arch} VESKNS_SRC=${dir}/veskns NO_HANDLER=1)
+build_and_test(no-handler-cmake-toolchain ${kernel} --refused "${no_handler}"
+  -- -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DRAM_BASE=${own_ram} -DNO_HANDLER=ON)
+build_and_test(no-handler-cmake-plain ${kernel} --refused "${no_handler}"
+  -- ${plain_options} -DONE_TARGET=ON -DNO_HANDLER=ON)
+set(dir ${callers}/no-handler-vendor)
+refused(no-handler-vendor "${no_handler}" --vendor ${dir}/veskns
+  -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
+  -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}
+  -DNO_HANDLER=ON)
+meson_way(no-handler-meson ${prefix} --refused "${no_handler}"
+  -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
