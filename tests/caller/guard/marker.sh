@@ -6,7 +6,8 @@
 # LOW is stopped, naming both levels and the command that lists the
 # builds, and that of code built for the build's own level AT links, when
 # the objects are first joined by ld -r, held in a thin archive, or
-# compiled for LTO; the mark costs the image no byte.
+# compiled for LTO; the mark costs the image no byte; the command that the
+# message names lists the build with its level.
 # usage: marker.sh PREFIX LIBDIR LOW_MARCH LOW_NAME AT_MARCH AT_NAME FLAGS
 #   (LIBDIR: the build's folder, with its archive and guard; the tools from
 #   CC, AR and NM, which the test sets to the build's)
@@ -38,6 +39,12 @@ for way in plain ld-r thin lto; do
 	elif grep -qE -- "$said" "$tmp/$way-$low.log"; then pass "$way: code built for $low_name is stopped, saying: $said"
 	else fail "$way: code built for $low_name is stopped, but without saying: $said: $(cat "$tmp/$way-$low.log")"; fi
 done
+# The command the message names lists the build, with its level.
+listed=$(PKG_CONFIG_LIBDIR=$(dirname "$lib")/pkgconfig pkg-config --list-all | grep "^veskns-arm-${lib##*/} ")
+case $listed in
+*"$at_name"*) pass "pkg-config --list-all lists the build: $listed" ;;
+*) fail "pkg-config --list-all does not list veskns-arm-${lib##*/} with its level, $at_name: $listed" ;;
+esac
 # The same image without the mark: the same bytes.
 for m in $("${NM:-nm}" "$tmp/plain-$at.o" | awk '$3 ~ /^veskns_caller_arch_/ { print $3 }'); do
 	strip_marks+=(--strip-symbol="$m")
