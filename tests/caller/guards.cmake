@@ -123,9 +123,7 @@ if(VESKNS_SHIPPED)
     -- ${second_plain} -DRAM_BASE=${later_ram} -DKERNEL_ARCH=-march=${second_march})
   build_and_test(level-cmake-plain-older ${kernel} --refused "${make_refused}"
     -- ${second_plain} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
-  # (The configure message names the archive's level as the compiler's
-  # rank does, ARMv5.)
-  refused(level-cmake-flags-older "the project's flags build for ${low_name}, older than the archive's ARMv5(TE)?:"
+  refused(level-cmake-flags-older "the project's flags build for ${low_name}, older than the archive's ${second_level}:"
     -- cmake --fresh -S ${kernel} -B ${callers}/level-cmake-flags-older -DCMAKE_TOOLCHAIN_FILE=${second_toolchain}
     -DRAM_BASE=${own_ram} -DCMAKE_C_FLAGS=-march=${low_march})
   list(APPEND second_tests level-cmake-toolchain level-cmake-toolchain-older level-cmake-plain
