@@ -18,7 +18,8 @@ function(veskns_refusal var compiler rank)
   set(bad)
   set(flags)
   foreach(v CMAKE_C_COMPILER_ARG1 CMAKE_CXX_COMPILER_ARG1 CMAKE_ASM_COMPILER_ARG1
-      CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_ASM_FLAGS CMAKE_C_FLAGS_${config} CMAKE_CXX_FLAGS_${config})
+      CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_ASM_FLAGS CMAKE_C_FLAGS_${config} CMAKE_CXX_FLAGS_${config}
+      CMAKE_ASM_FLAGS_${config})
     separate_arguments(list UNIX_COMMAND "${${v}}")
     list(APPEND flags ${list})
     foreach(flag IN LISTS list)

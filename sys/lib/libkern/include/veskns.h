@@ -87,4 +87,25 @@ void veskns_kern_assert(const char *fmt, ...)
 __asm__(".weak veskns_thumb_caller\n\t.set veskns_thumb_caller, 1");
 #endif
 
+/*
+ * ... and so does its ARM level, veskns_caller_arch_4, _4t, _5 and on: the
+ * archive's guard stops a link that holds code of an older level than the
+ * archive's, which that code's core may not run. Weak absolute symbols,
+ * they cost the image no code or data. The routine itself, which includes
+ * this through libkern.h, marks nothing: the archive defines veskns_strcat
+ * alone.
+ */
+#if defined(__arm__) && defined(__ARM_ARCH) && !defined(VESKNS_LIBKERN_H)
+#define VESKNS_ARCH_MARK_(arch) \
+	__asm__(".weak veskns_caller_arch_" #arch "\n\t.set veskns_caller_arch_" #arch ", 1");
+#define VESKNS_ARCH_MARK(arch) VESKNS_ARCH_MARK_(arch)
+#if __ARM_ARCH == 4 && defined(__ARM_ARCH_ISA_THUMB)
+VESKNS_ARCH_MARK(4t)
+#else
+VESKNS_ARCH_MARK(__ARM_ARCH)
+#endif
+#undef VESKNS_ARCH_MARK
+#undef VESKNS_ARCH_MARK_
+#endif
+
 #endif
