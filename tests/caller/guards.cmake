@@ -5,7 +5,6 @@
 # message that names the fix. Included by the ARM part of this folder's
 # CMakeLists.txt, whose prefixes, boards, toolchains and functions it uses.
 set(guard ${CMAKE_CURRENT_SOURCE_DIR}/guard)
-set(generator --build-generator ${CMAKE_GENERATOR} --build-noclean)
 veskns_level(${VESKNS_RANK})
 set(own_level ${VESKNS_LEVEL_NAME})
 list(JOIN VESKNS_CALLER_FLAGS " " caller_flags)
@@ -34,7 +33,7 @@ endfunction()
 # CMAKE_<LANG>_FLAGS, on a board of that level.
 kernel_cmake(cmake-toolchain-shown -- -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DRAM_BASE=${own_ram})
 if(later_board)
-  build_and_test(cmake-toolchain-later ${kernel} --run ${callers}/cmake-toolchain-later/kernel ${later_board}
+  build_and_test(cmake-toolchain-later ${kernel} --boot ${later_board}
     -- -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DRAM_BASE=${later_ram}
     -DCMAKE_C_FLAGS=${later_arch} -DCMAKE_CXX_FLAGS=${later_arch} -DCMAKE_ASM_FLAGS=${later_arch})
 endif()
@@ -50,10 +49,8 @@ if(NOT VESKNS_INTERWORK)
   build_and_test(thumb-cmake-plain ${kernel} --refused "${thumb_stopped}"
     -- -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${prefix} ${named_option} -DKERNEL_ARCH=${thumb_arch}
     -DRAM_BASE=${own_ram} -DONE_TARGET=ON -DTHUMB_FILE=ON)
-  set(dir ${callers}/thumb-vendor)
-  refused(thumb-vendor "${thumb_stopped}" --vendor ${dir}/veskns
-    -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
-    -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${thumb_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}
+  vendor_test(thumb-vendor ${vendor} --refused "${thumb_stopped}"
+    -- -DCMAKE_TOOLCHAIN_FILE=${plain} ${vendor_options} -DKERNEL_ARCH=${thumb_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}
     -DTHUMB_FILE=ON)
 endif()
 
@@ -64,14 +61,10 @@ if(later_board)
   string(REGEX REPLACE "^-march=" "" later_rank "${later_arch}")
   veskns_level_rank(later_rank ${later_rank})
   below(vendor_below ${VESKNS_RANK} ${later_rank})
-  set(dir ${callers}/level-vendor-older)
-  refused(level-vendor-older "${vendor_below}" --vendor ${dir}/veskns
-    -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
-    -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch})
-  set(dir ${callers}/level-vendor)
-  caller_test(level-vendor --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel ${later_board}
-    -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
-    -DVESKNS=${dir}/veskns -DKERNEL_DIR=${kernel} -DRAM_BASE=${later_ram} -DONE_TARGET=ON
+  vendor_test(level-vendor-older ${vendor} --refused "${vendor_below}"
+    -- -DCMAKE_TOOLCHAIN_FILE=${plain} ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch})
+  vendor_test(level-vendor ${vendor} --boot ${later_board}
+    -- -DCMAKE_TOOLCHAIN_FILE=${plain} -DKERNEL_DIR=${kernel} -DRAM_BASE=${later_ram} -DONE_TARGET=ON
     -DKERNEL_ARCH=${later_arch} "-DVESKNS_ARM_FLAGS=${later_arch} -mthumb-interwork" -DTHUMB_FILE=ON)
 endif()
 
@@ -113,13 +106,13 @@ if(VESKNS_SHIPPED)
   # kernel's targets at an older level; a plain toolchain; a project whose
   # flags give an older level is refused when it configures.
   set(second_toolchain ${multi}/usr/lib/cmake/veskns/arm-apcs-gnu-${second}.cmake)
-  build_and_test(level-cmake-toolchain ${kernel} --run ${callers}/level-cmake-toolchain/kernel ${later_board}
+  build_and_test(level-cmake-toolchain ${kernel} --boot ${later_board}
     -- -DCMAKE_TOOLCHAIN_FILE=${second_toolchain} -DRAM_BASE=${later_ram} -DTHUMB_FILE=ON)
   build_and_test(level-cmake-toolchain-older ${kernel} --refused "${make_refused}"
     -- -DCMAKE_TOOLCHAIN_FILE=${second_toolchain} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
   set(second_plain -DCMAKE_TOOLCHAIN_FILE=${plain} -DCMAKE_PREFIX_PATH=${multi}/usr -DVESKNS_BUILD=${second}
     -DONE_TARGET=ON)
-  build_and_test(level-cmake-plain ${kernel} --run ${callers}/level-cmake-plain/kernel ${later_board}
+  build_and_test(level-cmake-plain ${kernel} --boot ${later_board}
     -- ${second_plain} -DRAM_BASE=${later_ram} -DKERNEL_ARCH=-march=${second_march})
   build_and_test(level-cmake-plain-older ${kernel} --refused "${make_refused}"
     -- ${second_plain} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
@@ -164,10 +157,8 @@ foreach(way "subdirectory|-DCMAKE_TOOLCHAIN_FILE=${plain_c}" "fetch|-DCMAKE_TOOL
 -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY")
   string(REPLACE "|" ";" way "${way}")
   list(POP_FRONT way name)
-  set(dir ${callers}/vendor-c-${name})
-  caller_test(vendor-c-${name} --vendor ${dir}/veskns --run ${dir}/build/kernel ${own_board}
-    -- ctest --build-and-test ${guard} ${dir}/build ${generator} --build-options ${way} -DVESKNS=${dir}/veskns
-    ${c_kernel})
+  vendor_test(vendor-c-${name} ${guard} --run ${callers}/vendor-c-${name}/build/kernel ${own_board}
+    -- ${way} ${c_kernel})
 endforeach()
 # CMake's messages break their lines: a blank matches any space.
 set(no_cxx "CMAKE_CXX_COMPILER, e.g. -DCMAKE_CXX_COMPILER=")
@@ -268,10 +259,7 @@ kernel_cmake(cmake-plain-release -- ${plain_options} -DONE_TARGET=ON ${release})
 foreach(way "unity|-DCMAKE_UNITY_BUILD=ON" "lto|-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON")
   string(REPLACE "|" ";" way "${way}")
   list(POP_FRONT way name)
-  set(dir ${callers}/vendor-${name})
-  caller_test(vendor-${name} --vendor ${dir}/veskns --run ${dir}/build/kernel/kernel ${own_board}
-    -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
-    -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${way})
+  vendor_test(vendor-${name} ${vendor} --boot ${own_board} -- -DCMAKE_TOOLCHAIN_FILE=${plain} ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS} ${way})
 endforeach()
 
 # The archive's one reference, the kernel's handler: a kernel without one
@@ -291,10 +279,7 @@ build_and_test(no-handler-cmake-toolchain ${kernel} --refused "${no_handler}"
   -- -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DRAM_BASE=${own_ram} -DNO_HANDLER=ON)
 build_and_test(no-handler-cmake-plain ${kernel} --refused "${no_handler}"
   -- ${plain_options} -DONE_TARGET=ON -DNO_HANDLER=ON)
-set(dir ${callers}/no-handler-vendor)
-refused(no-handler-vendor "${no_handler}" --vendor ${dir}/veskns
-  -- ctest --build-and-test ${vendor} ${dir}/build ${generator} --build-options -DCMAKE_TOOLCHAIN_FILE=${plain}
-  -DVESKNS=${dir}/veskns ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}
+vendor_test(no-handler-vendor ${vendor} --refused "${no_handler}" -- -DCMAKE_TOOLCHAIN_FILE=${plain} ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}
   -DNO_HANDLER=ON)
 meson_way(no-handler-meson ${prefix} --refused "${no_handler}"
   -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)

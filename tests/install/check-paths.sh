@@ -8,8 +8,8 @@
 # pkg-config file that pkg-config is given or that is named one (an ARM
 # one where the manual or doc/kernels.md names it). The host's folder is
 # shown as x86_64-linux-gnu, whatever the host. A path the changelog shows
-# that is no longer installed must be named where the newest version says
-# what changed.
+# that is no longer installed must be named where a version says what
+# changed.
 # usage: check-paths.sh SOURCE_DIR PREFIX
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 prefix=$2
@@ -17,8 +17,8 @@ host=$(cd "$prefix/lib" && ls -d */cmake/veskns/veskns-host-manifest.txt 2>/dev/
 [ -n "$host" ] || { fail "$prefix holds no host build"; exit 1; }
 (cd "$prefix" && find . -mindepth 1 | sed 's|^\./||') >"$tmp/installed"
 sed 's|.*/||' "$tmp/installed" | sort -u >"$tmp/names"
-# The newest version's list of changes.
-awk '/^## \[/ { n++ } n == 1 && /^### / { on = ($0 == "### Changed") } n == 1 && on' "$src/CHANGELOG.md" |
+# The lists of changes of every version, which name what was renamed.
+awk '/^## \[/ { on = 0 } /^### / { on = ($0 == "### Changed") } on' "$src/CHANGELOG.md" |
 	tr '\n' ' ' >"$tmp/changed"
 
 # shown DOC: what DOC shows, a line each: path PATH, name NAME or pc NAME.

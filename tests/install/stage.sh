@@ -27,7 +27,7 @@ DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 		vesknsConfigVersion; do
 		echo "$cmakedir/$f.cmake"
 	done
-	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" "$lib"/veskns-thumb-guard.ld
+	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" "$lib"/veskns-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||

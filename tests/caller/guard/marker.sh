@@ -20,7 +20,7 @@ char buf[8];
 void _start(void) { veskns_strcat(buf, "x"); for (;;); }
 void veskns_kern_assert(const char *fmt, ...) { (void)fmt; }
 C
-libs="$lib/libveskns.a $lib/veskns-thumb-guard.ld"
+libs="$lib/libveskns.a $lib/veskns-guard.ld"
 said="veskns: code built for $low_name calls the $at_name archive.*pkg-config --list-all lists the builds"
 # link WAY MARCH: the kernel of MARCH linked in that way, its output in $tmp/WAY-MARCH.log.
 link() {
