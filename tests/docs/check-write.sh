@@ -24,7 +24,7 @@ while IFS= read -r entry; do
 	*) write_block "$docs/$file" "$name" "$tmp/drift" ;;
 	esac
 done <"$tmp/blocks"
-if VESKNS_DOCS_TOP=$docs sh "$src/tools/docs.sh" "$host" "$arm" -- -FA '.*' >"$tmp/docs.log" 2>&1; then
+if VESKNS_DOCS_TOP=$docs sh "$src/tools/docs.sh" "$host" "$arm" -- -FA '.*' --output-on-failure >"$tmp/docs.log" 2>&1; then
 	pass "make docs wrote $(wc -l <"$tmp/blocks") drifted blocks"
 else
 	fail "make docs on the drifted copy:"$'\n'"$(cat "$tmp/docs.log")"
