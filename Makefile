@@ -123,7 +123,7 @@ NO_TESTS  = $$(cmake -N -L $(BUILD)/$(1) 2>/dev/null | grep -qx 'VESKNS_TESTS:BO
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 CTEST_SHOWN = --output-on-failure
 
-.PHONY: all configure-tests check check-fresh docs prove bench install uninstall dist deb clean clean-cache help
+.PHONY: all configure-tests check check-fresh docs docs-blocks prove bench install uninstall dist deb clean clean-cache help
 
 all:
 	@$(NEED) lib
@@ -163,10 +163,14 @@ check-fresh:
 BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 
 # Every block of the documents that shows what the code prints, written
-# anew: the tests that hold them, in writing mode, then the benchmark.
+# anew: the tests that hold them, in writing mode (docs-blocks, of built
+# trees, which make check runs on a copy of the documents), then the
+# benchmark.
 docs: configure-tests
-	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN)
+	@$(MAKE) -s docs-blocks
 	@$(BENCH)
+docs-blocks:
+	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN) $(CTEST_ARGS)
 
 prove:
 	@$(NEED) prove

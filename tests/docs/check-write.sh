@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# make docs's writing (tools/docs.sh), on a copy of the documents with
+# make docs's writing (docs-blocks, tools/docs.sh), on a copy of the documents with
 # every block that a writer declares drifted: it must write each back as
 # the documents stand, which make check holds to the code, and leave every
 # other line as it was. A writer's output that is empty or not ended, or a
@@ -24,7 +24,13 @@ while IFS= read -r entry; do
 	*) write_block "$docs/$file" "$name" "$tmp/drift" ;;
 	esac
 done <"$tmp/blocks"
-if VESKNS_DOCS_TOP=$docs sh "$src/tools/docs.sh" "$host" "$arm" -- -FA '.*' --output-on-failure >"$tmp/docs.log" 2>&1; then
+# make docs's writing, as make docs runs it, of the trees make check built
+# (HOST_TREE and ARM_TREE, in one build folder), their fixtures left as
+# they are (-FA: every fixture, whose names hold a -).
+if [ "$(dirname "$host")" != "$(dirname "$arm")" ]; then
+	fail "$host and $arm are not one build folder's trees, which make docs writes from"
+elif VESKNS_DOCS_TOP=$docs make -s -C "$src" docs-blocks BUILD="$(dirname "$arm")" CTEST_ARGS="-FA -" \
+	>"$tmp/docs.log" 2>&1; then
 	pass "make docs wrote $(wc -l <"$tmp/blocks") drifted blocks"
 else
 	fail "make docs on the drifted copy:"$'\n'"$(cat "$tmp/docs.log")"
