@@ -15,7 +15,9 @@
 #   jobserver             make -j3 shares its job slots without a warning
 #   install MACHINE       make install: refused unbuilt, then PREFIX,
 #                         GNU's prefix and folders; make uninstall
-#   refusals              CC, CXX, a blank in the tree's path, BUILD, DESTDIR
+#   compiler CC|CXX other|arm
+#                         CC or CXX not GCC, or GCC for ARM
+#   refusals              a blank in the tree's path, BUILD, DESTDIR
 #   jobs                  make's job count and CTEST_ARGS for CMake, CTest
 #                         and the proof
 #   no-install            a package build and NO_INSTALL install nothing
@@ -164,27 +166,40 @@ install() {
 	[ ! -e "$tmp/refused" ] || fail "a refused make install installed $(find "$tmp/refused" -type f | head -3)"
 }
 
-refusals() {
-	local other=$tmp/bin/other-cc none=$tmp/unbuilt blank="$tmp/with blank"
-	mkdir -p "$tmp/bin" && printf '#!/bin/sh\necho "other-cc 1.0, not a GNU compiler"\n' >"$other" && chmod +x "$other"
+# compiler VAR other|arm: VAR (CC or CXX) naming a compiler that is not GCC,
+# or GCC for ARM, is refused before anything is built, by make and by a
+# configure of the host preset, as an editor runs it (CMake's message,
+# which it wraps); for CC naming another compiler, both then pass once CC
+# and CXX are unset.
+compiler() {
+	local var=$1 kind=$2 value none=$tmp/unbuilt
+	case $kind in
+	other)
+		value=$tmp/bin/other-cc
+		mkdir -p "$tmp/bin" && printf '#!/bin/sh\necho "other-cc 1.0, not a GNU compiler"\n' >"$value" &&
+			chmod +x "$value" ;;
+	arm) value=arm-linux-gnueabi-gcc && [ "$var" = CXX ] && value=arm-linux-gnueabi-g++ ;;
+	esac
 	copy_tree "$src" "$copy" || return 1
-	passes "make in a folder without a blank" make.log make
-	# A compiler refused is refused before anything is built, by make and
-	# by a configure of the host preset, as an editor runs it (CMake's
-	# message, which it wraps); once CC and CXX are unset, both pass.
-	for row in "CC|$other" "CXX|$other" "CC|arm-linux-gnueabi-gcc" "CXX|arm-linux-gnueabi-g++"; do
-		IFS='|' read -r var value <<<"$row"
-		refused "make $var=$value" cc.log "$var" "$value" -- make "$var=$value" BUILD="$none"
-		refused "make, $var=$value exported" cc.log "$var" "$value" -- env "$var=$value" make BUILD="$none"
-		if run_in "$copy" preset.log env "$var=$value" cmake --preset host -B "$tmp/preset"; then
-			fail "cmake --preset host, $var=$value exported: not refused"; said preset.log "cmake --preset host"
-		elif grep -qF "$var='$value'" "$tmp/preset.log"; then pass "cmake --preset host, $var=$value exported: refused"
-		else fail "cmake --preset host, $var=$value exported: refused, not naming it"; said preset.log "cmake --preset host"; fi
-	done
+	refused "make $var=$value" cc.log "$var" "$value" -- make "$var=$value" BUILD="$none"
+	refused "make, $var=$value exported" cc.log "$var" "$value" -- env "$var=$value" make BUILD="$none"
+	if run_in "$copy" preset.log env "$var=$value" cmake --preset host -B "$tmp/preset"; then
+		fail "cmake --preset host, $var=$value exported: not refused"; said preset.log "cmake --preset host"
+	elif grep -qF "$var='$value'" "$tmp/preset.log"; then pass "cmake --preset host, $var=$value exported: refused"
+	else fail "cmake --preset host, $var=$value exported: refused, not naming it"; said preset.log "cmake --preset host"; fi
 	[ ! -e "$none/host/libveskns.a" ] && [ ! -e "$none/arm" ] && pass "a refused compiler: nothing built" ||
 		fail "a refused compiler: $(ls "$none" "$none/host")"
-	passes "make once CC and CXX are unset" none.log make BUILD="$none"
-	passes "cmake --preset host once CC and CXX are unset" preset.log cmake --preset host -B "$tmp/preset"
+	if [ "$var $kind" = "CC other" ]; then
+		passes "make once CC and CXX are unset" none.log make BUILD="$none"
+		passes "cmake --preset host once CC and CXX are unset" preset.log cmake --preset host -B "$tmp/preset"
+	fi
+}
+
+# Make's refusals of folders, in one line, and what passes beside them.
+refusals() {
+	local blank="$tmp/with blank"
+	copy_tree "$src" "$copy" || return 1
+	passes "make in a folder without a blank" make.log make
 	passes "make CC=gcc CXX=g++" gcc.log make CC=gcc CXX=g++
 	refused "make BUILD='$blank'" build.log BUILD "$blank" -- make BUILD="$blank"
 	[ ! -e "$blank" ] || fail "make BUILD='$blank' made it"
@@ -417,7 +432,7 @@ licences() {
 case $case in
 prove) prove || status=1 ;;
 no-install) no_install "$@" ;;
-build | jobserver | install | refusals | jobs | help | environment | licences) $case "$@" ;;
+build | jobserver | install | compiler | refusals | jobs | help | environment | licences) $case "$@" ;;
 *) echo "run.sh: no case $case"; exit 2 ;;
 esac
 exit $status

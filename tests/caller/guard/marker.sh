@@ -6,11 +6,12 @@
 # LOW is stopped, naming both levels and the command that lists the
 # builds, and that of code built for the build's own level AT links, when
 # the objects are first joined by ld -r, held in a thin archive, or
-# compiled for LTO; the mark costs the image no byte; the command that the
-# message names lists the build with its level.
+# compiled for LTO, and whether the kernel is C, C++, assembly or all
+# three; the mark costs the image no byte; the command that the message
+# names lists the build with its level.
 # usage: marker.sh PREFIX LIBDIR LOW_MARCH LOW_NAME AT_MARCH AT_NAME FLAGS
 #   (LIBDIR: the build's folder, with its archive and guard; the tools from
-#   CC, AR and NM, which the test sets to the build's)
+#   CC, CXX, AR and NM, which the test sets to the build's)
 . "$(dirname "$0")/../../lib/lib.sh"
 prefix=$1 lib=$2 low=$3 low_name=$4 at=$5 at_name=$6 flags=$7
 ld=${CC%gcc}ld objcopy=${CC%gcc}objcopy
@@ -20,19 +21,44 @@ char buf[8];
 void _start(void) { veskns_strcat(buf, "x"); for (;;); }
 void veskns_kern_assert(const char *fmt, ...) { (void)fmt; }
 C
+# The kernel in C++, in assembly, and in all three, one object each.
+sed 's/^void _start/extern "C" void _start/' "$tmp/k.c" >"$tmp/k.cpp"
+cat >"$tmp/k.S" <<'S'
+#include <veskns.h>
+	.text
+	.global _start
+_start:	ldr r0, =buf
+	ldr r1, =text
+	bl veskns_strcat
+1:	b 1b
+	.global veskns_kern_assert
+veskns_kern_assert:
+	mov pc, lr
+	.data
+buf:	.space 8
+text:	.asciz "x"
+S
+printf '#include <veskns.h>\nvoid veskns_kern_assert(const char *fmt, ...) { (void)fmt; }\n' >"$tmp/all.c"
+printf '#include <veskns.h>\nchar buf[8];\nextern "C" void cat(void) { veskns_strcat(buf, "x"); }\n' >"$tmp/all.cpp"
+printf '#include <veskns.h>\n\t.text\n\t.global _start\n_start:\tbl cat\n1:\tb 1b\n' >"$tmp/all.S"
 libs="$lib/libveskns.a $lib/veskns-guard.ld"
 said="veskns: code built for $low_name calls the $at_name archive.*pkg-config --list-all lists the builds"
 # link WAY MARCH: the kernel of MARCH linked in that way, its output in $tmp/WAY-MARCH.log.
 link() {
-	local o=$tmp/$1-$2 cc="$CC -march=$2 $flags -ffreestanding -O2 -I$prefix/include"
+	local o=$tmp/$1-$2 cc="$CC -march=$2 $flags -ffreestanding -O2 -I$prefix/include" cxx
+	cxx="$CXX -march=$2 $flags -ffreestanding -fno-exceptions -fno-rtti -O2 -I$prefix/include"
 	case $1 in
 	plain) $cc -c "$tmp/k.c" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
+	c++) $cxx -c "$tmp/k.cpp" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
+	assembly) $cc -c "$tmp/k.S" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
+	all) $cc -c "$tmp/all.c" -o "$o.c.o" && $cxx -c "$tmp/all.cpp" -o "$o.cpp.o" && $cc -c "$tmp/all.S" -o "$o.S.o" &&
+		$ld -o "$o" "$o.S.o" "$o.cpp.o" "$o.c.o" $libs ;;
 	ld-r) $cc -c "$tmp/k.c" -o "$o.1.o" && $ld -r -o "$o.o" "$o.1.o" && $ld -o "$o" "$o.o" $libs ;;
 	thin) $cc -c "$tmp/k.c" -o "$o.o" && rm -f "$o.a" && $AR rcT "$o.a" "$o.o" && $ld -u _start -o "$o" "$o.a" $libs ;;
 	lto) $cc -flto -c "$tmp/k.c" -o "$o.o" && $cc -flto -nostdlib -static -o "$o" "$o.o" $libs ;;
 	esac >"$o.log" 2>&1
 }
-for way in plain ld-r thin lto; do
+for way in plain c++ assembly all ld-r thin lto; do
 	if link $way "$at"; then pass "$way: code built for $at_name links"
 	else fail "$way: code built for $at_name does not link: $(cat "$tmp/$way-$at.log")"; fi
 	if link $way "$low"; then fail "$way: code built for $low_name links with the $at_name archive"

@@ -8,6 +8,7 @@
 #ifndef VESKNS_H
 #define VESKNS_H
 
+#ifndef __ASSEMBLER__
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -77,14 +78,20 @@ void veskns_kern_assert(const char *fmt, ...)
 #ifdef __cplusplus
 }
 #endif
+#endif
 
 /*
  * Code compiled as Thumb says so to the link: the ARM archive that does
  * not interwork is installed behind a linker script that stops such a
  * link, naming the fix, where ld itself would only warn.
  */
+#if defined(__ASSEMBLER__)
+#define VESKNS_MARK_(name) .weak name; .set name, 1
+#else
+#define VESKNS_MARK_(name) __asm__(".weak " #name "\n\t.set " #name ", 1");
+#endif
 #if defined(__arm__) && defined(__thumb__)
-__asm__(".weak veskns_thumb_caller\n\t.set veskns_thumb_caller, 1");
+VESKNS_MARK_(veskns_thumb_caller)
 #endif
 
 /*
@@ -96,8 +103,7 @@ __asm__(".weak veskns_thumb_caller\n\t.set veskns_thumb_caller, 1");
  * alone.
  */
 #if defined(__arm__) && defined(__ARM_ARCH) && !defined(VESKNS_LIBKERN_H)
-#define VESKNS_ARCH_MARK_(arch) \
-	__asm__(".weak veskns_caller_arch_" #arch "\n\t.set veskns_caller_arch_" #arch ", 1");
+#define VESKNS_ARCH_MARK_(arch) VESKNS_MARK_(veskns_caller_arch_##arch)
 #define VESKNS_ARCH_MARK(arch) VESKNS_ARCH_MARK_(arch)
 #if __ARM_ARCH == 4 && defined(__ARM_ARCH_ISA_THUMB)
 VESKNS_ARCH_MARK(4t)
@@ -107,5 +113,6 @@ VESKNS_ARCH_MARK(__ARM_ARCH)
 #undef VESKNS_ARCH_MARK
 #undef VESKNS_ARCH_MARK_
 #endif
+#undef VESKNS_MARK_
 
 #endif
