@@ -190,9 +190,15 @@ endforeach()
 # kernel older than the second build's level, are stopped at the link;
 # the second build at its level boots, a Thumb file with it.
 find_program(MESON meson REQUIRED)
-execute_process(COMMAND ${MESON} --version OUTPUT_VARIABLE meson_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+# Its version, asked once a tree (Meson starts slowly): the cross file's
+# key for pkg-config changed at 1.3.
+if(NOT VESKNS_MESON_VERSION OR NOT VESKNS_MESON_OF STREQUAL MESON)
+  execute_process(COMMAND ${MESON} --version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(VESKNS_MESON_VERSION ${version} CACHE INTERNAL "the version of MESON")
+  set(VESKNS_MESON_OF ${MESON} CACHE INTERNAL "the meson VESKNS_MESON_VERSION is of")
+endif()
 set(pkg_config_key pkg-config)
-if(meson_version VERSION_LESS 1.3)
+if(VESKNS_MESON_VERSION VERSION_LESS 1.3)
   set(pkg_config_key pkgconfig)
 endif()
 find_program(PKG_CONFIG pkg-config REQUIRED)
