@@ -134,8 +134,11 @@ cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 run_release() {
 	local rel=$1 list
 	mapfile -t list < <("$src/tests/lib/release-sources.sh" "$rel" "$tmp/$rel") && [ ${#list[@]} -gt 0 ] || return 1
+	# The root is a machine as Debian's installer leaves one, whose
+	# /etc/hosts names localhost (gdb's "target remote :PORT" looks it up).
 	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
 	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
+		--customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" >"$1/etc/hosts"' \
 		--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
 		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside' \
 		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1

@@ -144,7 +144,12 @@ meson)
 debugging)
 	# The README's two lines, -s on a free port of this test's own, the
 	# kernel waiting, gdb in batch mode: a break in the routine, then in
-	# the handler, and the calls that led there.
+	# the handler, and the calls that led there. They talk over the
+	# loopback network, which a package build without a network lacks.
+	if [[ $( (exec 3<>/dev/tcp/127.0.0.1/1) 2>&1) == *unreachable* ]] || ! getent hosts localhost >/dev/null; then
+		echo "not run: debugging: gdb reaches qemu at localhost, and this machine has no loopback network"
+		exit 77
+	fi
 	makefile "$kernel/Makefile"
 	built make -s -C "$kernel" VESKNS="$stage"
 	mapfile -t lines < <(code "$readme" debugging)
