@@ -10,8 +10,10 @@
 . "$(dirname "$0")/../lib/lib.sh"
 version=$(qemu_version)
 [ -n "$version" ] || { fail "no version from ${QEMU_SYSTEM_ARM:-qemu-system-arm} --version"; exit 1; }
-# The probe can say no: it finds neither a machine nor a core that no qemu has.
-[ -n "$(qemu_lacks veskns-none '')" ] && [ -n "$(qemu_lacks versatilepb veskns-none)" ] ||
+# The probe can say no: it finds neither a machine nor a core that no qemu
+# has, on the first board given.
+IFS='|' read -ra f <<<"${1:-}"
+[ -n "$(qemu_lacks veskns-none '')" ] && [ -n "$(qemu_lacks "${f[1]:-}" veskns-none)" ] ||
 	fail "QEMU $version's lists name a machine or a core 'veskns-none': the probe proves nothing"
 for arg in "$@"; do
 	IFS='|' read -ra f <<<"$arg"
