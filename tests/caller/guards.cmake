@@ -54,6 +54,22 @@ if(NOT VESKNS_INTERWORK)
     -DTHUMB_FILE=ON)
 endif()
 
+# The library as an external project of the kernel's superbuild: a Thumb
+# file against it where it does not interwork, and a kernel older than
+# the build of it that the kernel names, are stopped at the link.
+set(external -DCMAKE_TOOLCHAIN_FILE=${plain} -DKERNEL_DIR=${kernel} -DRAM_BASE=${own_ram})
+if(NOT VESKNS_INTERWORK)
+  vendor_test(thumb-vendor-external ${vendor}/external --refused "${thumb_stopped}"
+    -- ${external} -DKERNEL_ARCH=${thumb_arch} "-DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}" -DTHUMB_FILE=ON)
+endif()
+if(later_board)
+  string(REGEX REPLACE "^-march=" "" later_name "${later_arch}")
+  veskns_level_rank(rank ${later_name})
+  below(external_below ${VESKNS_RANK} ${rank})
+  vendor_test(level-vendor-external-older ${vendor}/external --refused "${external_below}"
+    -- ${external} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch} -DVESKNS_BUILD=${later_name})
+endif()
+
 # The library in the kernel's tree, built for a later level than the
 # kernel's: stopped at the link; at that level, the kernel boots, also
 # with a Thumb file when the library interworks.
