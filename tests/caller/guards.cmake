@@ -20,6 +20,10 @@ function(below var low at)
   set(${var} "veskns: code built for ${VESKNS_LEVEL_NAME} calls the ${at_name} archive, which its core may not \
 run: compile it with -march=${at_march} or later.*pkg-config --list-all lists the builds" PARENT_SCOPE)
 endfunction()
+# later_below: its message for this build's level against the later board's.
+if(later_board)
+  below(later_below ${VESKNS_RANK} ${later_rank})
+endif()
 # make_refused(WAY BLOCK MAKE_ARGS...): make in a folder of its own with
 # doc/kernels.md's lines and BLOCK, MAKE_ARGS besides, refused saying
 # make_refused.
@@ -63,21 +67,15 @@ if(NOT VESKNS_INTERWORK)
     -- ${external} -DKERNEL_ARCH=${thumb_arch} "-DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS}" -DTHUMB_FILE=ON)
 endif()
 if(later_board)
-  string(REGEX REPLACE "^-march=" "" later_name "${later_arch}")
-  veskns_level_rank(rank ${later_name})
-  below(external_below ${VESKNS_RANK} ${rank})
-  vendor_test(level-vendor-external-older ${vendor}/external --refused "${external_below}"
-    -- ${external} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch} -DVESKNS_BUILD=${later_name})
+  vendor_test(level-vendor-external-older ${vendor}/external --refused "${later_below}"
+    -- ${external} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch} -DVESKNS_BUILD=${later_march})
 endif()
 
 # The library in the kernel's tree, built for a later level than the
 # kernel's: stopped at the link; at that level, the kernel boots, also
 # with a Thumb file when the library interworks.
 if(later_board)
-  string(REGEX REPLACE "^-march=" "" later_rank "${later_arch}")
-  veskns_level_rank(later_rank ${later_rank})
-  below(vendor_below ${VESKNS_RANK} ${later_rank})
-  vendor_test(level-vendor-older ${vendor} --refused "${vendor_below}"
+  vendor_test(level-vendor-older ${vendor} --refused "${later_below}"
     -- -DCMAKE_TOOLCHAIN_FILE=${plain} ${vendor_options} -DKERNEL_ARCH=${own_arch} -DVESKNS_ARM_FLAGS=${later_arch})
   vendor_test(level-vendor ${vendor} --boot ${later_board}
     -- -DCMAKE_TOOLCHAIN_FILE=${plain} -DKERNEL_DIR=${kernel} -DRAM_BASE=${later_ram} -DONE_TARGET=ON
