@@ -97,8 +97,11 @@ block() {
 		on { print }
 		$block_opens { on = 1 }" "$1"
 }
-# has_block DOC NAME: DOC has the block NAME.
-has_block() { awk -v name="$2" "$block_opens { found = 1; exit } END { exit !found }" "$1"; }
+# has_mark DOC NAME CONDITION: DOC has a line of block NAME's that
+# CONDITION ($block_opens or $block_ends) holds; has_block DOC NAME: DOC
+# has the block NAME.
+has_mark() { awk -v name="$2" "$3 { found = 1; exit } END { exit !found }" "$1"; }
+has_block() { has_mark "$1" "$2" "$block_opens"; }
 # pasteable DOC: the names of DOC's blocks marked for pasting, a line each.
 pasteable() { sed -nE -e 's/^<!-- paste: (.*) -->$/\1/p' -e 's/^\.\\" paste: (.*)$/\1/p' "$1"; }
 
@@ -122,7 +125,7 @@ write_block() {
 # (FILE from the top): VESKNS_WRITERS names the trees' lists of writers,
 # files of lines TEST|FILE:BLOCK|..., joined by ":".
 written() {
-	local list
+	local list lists
 	IFS=: read -ra lists <<<"${VESKNS_WRITERS:-}"
 	for list in "${lists[@]}"; do
 		[ -f "$list" ] && tr '|' '\n' <"$list" | grep -qxF -- "$1:$2" && return 0
@@ -162,7 +165,7 @@ shown() {
 	shown_now() { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; }
 	if [ -z "$whole" ] && ! has_block "$doc" "$name"; then
 		fail "$rel has no block '$name' to show it in"
-	elif [ -z "$whole" ] && ! grep -qxF -e "<!-- end $name -->" -e ".\\\" end $name" "$doc"; then
+	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" "$block_ends"; then
 		fail "$rel's block '$name', which $writer shows, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"
 	elif ! written "$rel" "$name"; then
 		fail "$rel's block '$name' is written by no test of make docs: add $rel:$name to the veskns_writes() of the test that shows it, in its folder's CMakeLists.txt"
