@@ -10,9 +10,14 @@
 # facts, the package's machine files hold their names), else ARMvN.
 # veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
 # (-march= or -mcpu=), OFF when the compiler's default would stand.
-# veskns_arm_compiler(VAR COMPILER): ON when COMPILER makes 32-bit ARM
-# code, whatever the toolchain names as its processor: the build and the
-# package tell ARM from the host so.
+# veskns_arm_compiler(VAR COMPILER [FLAG...]): ON when COMPILER makes
+# 32-bit ARM code, whatever the toolchain names as its processor: the
+# build and the package tell ARM from the host so.
+# veskns_compiler_flags(VAR LANG): what CMake adds to LANG's compiler's
+# command, its first arguments and Clang's target, for asking it so.
+# veskns_caller_flags_for(VAR LANG FLAG...): the callers' flags FLAG... as
+# LANG's compiler takes them: Clang, which always interworks, has no
+# -m(no-)thumb-interwork.
 function(veskns_arm_rank var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
@@ -27,7 +32,7 @@ function(veskns_arm_rank var compiler)
 endfunction()
 
 function(veskns_arm_compiler var compiler)
-  execute_process(COMMAND "${compiler}" -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
+  execute_process(COMMAND "${compiler}" ${ARGN} -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
   set(${var} OFF PARENT_SCOPE)
   if(macros MATCHES "#define __arm__ 1")
     set(${var} ON PARENT_SCOPE)
@@ -48,4 +53,20 @@ function(veskns_names_level var)
   if(ARGN MATCHES "(^|;)-m(arch|cpu)=")
     set(${var} ON PARENT_SCOPE)
   endif()
+endfunction()
+
+function(veskns_compiler_flags var lang)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_${lang}_COMPILER_ARG1}")
+  if(CMAKE_${lang}_COMPILER_TARGET)
+    list(APPEND flags --target=${CMAKE_${lang}_COMPILER_TARGET})
+  endif()
+  set(${var} ${flags} PARENT_SCOPE)
+endfunction()
+
+function(veskns_caller_flags_for var lang)
+  set(flags ${ARGN})
+  if(CMAKE_${lang}_COMPILER_ID MATCHES "Clang")
+    list(FILTER flags EXCLUDE REGEX "^-m(no-)?thumb-interwork$")
+  endif()
+  set(${var} ${flags} PARENT_SCOPE)
 endfunction()

@@ -4,16 +4,19 @@
 # for, as the imported target veskns::veskns; not found for any other, nor
 # for an ARM project whose flags cannot link with the ARM archive.
 
-# The machine the project builds for: ARM when its compiler makes ARM
-# code, as the library's build decides, else the processor it names.
 include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
-set(_veskns_cc "${CMAKE_C_COMPILER}")
-if(NOT _veskns_cc)
-  set(_veskns_cc "${CMAKE_CXX_COMPILER}")
+# The machine the project builds for: ARM when its compiler, with its
+# first arguments and Clang's target, makes ARM code, as the library's
+# build decides, else the processor it names.
+set(_veskns_lang C)
+if(NOT CMAKE_C_COMPILER)
+  set(_veskns_lang CXX)
 endif()
+set(_veskns_cc "${CMAKE_${_veskns_lang}_COMPILER}")
+veskns_compiler_flags(_veskns_cc_flags ${_veskns_lang})
 set(_veskns_seen "${CMAKE_SYSTEM_PROCESSOR}")
 if(_veskns_cc)
-  veskns_arm_compiler(_veskns_arm "${_veskns_cc}")
+  veskns_arm_compiler(_veskns_arm "${_veskns_cc}" ${_veskns_cc_flags})
   if(_veskns_arm)
     set(_veskns_seen arm)
   endif()
@@ -55,6 +58,7 @@ list(JOIN _veskns_builds ", " _veskns_builds)
 include("${CMAKE_CURRENT_LIST_DIR}/vesknsCheck.cmake")
 set(_veskns_bad)
 if(_veskns_kind STREQUAL arm)
+  veskns_caller_flags_for(_veskns_caller_flags ${_veskns_lang} ${_veskns_caller_flags})
   veskns_refusal(_veskns_bad "${_veskns_cc}" ${_veskns_rank} ${_veskns_caller_flags})
 endif()
 

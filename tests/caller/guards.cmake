@@ -104,7 +104,7 @@ if(VESKNS_SHIPPED)
   # kernel gives that build's own.
   veskns_fact(second_caller_flags caller_flags interwork)
   list(JOIN second_caller_flags " " second_caller_flags)
-  set(by_hand_second "VESKNS_CFLAGS=-I${multi}/usr/include ${second_caller_flags}")
+  set(by_hand_second "VESKNS_CFLAGS=-I${multi}/usr/lib/arm-apcs-gnu/include ${second_caller_flags}")
   set(second_tests)
   foreach(way "make|make by hand|${by_hand_second}" "make-pkg-config|make pkg-config"
       "make-ld|make by hand|${by_hand_second}|LINK_WITH_LD=1")

@@ -91,8 +91,8 @@ grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's k
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
 } >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
-[ "$got" = "-I/P/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
-	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/include $flags'"
+[ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
+	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"
 tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_flags\`" && pass "the README gives the caller's flags" ||
 	fail "the README does not give the caller's flags, \`$arm_flags\`"
 for f in "$arm_flags" "$interwork_flags"; do

@@ -66,7 +66,7 @@ if [ -n "$multi" ]; then
 		fail "make uninstall beside the $name build:"$'\n'"$(cat "$tmp/log")"
 	kept=$tmp/multi/usr
 	[ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
-		[ -f "$kept/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
+		[ -f "$kept/lib/arm-apcs-gnu/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
 		pass "uninstalled beside the $name build, which keeps its files and the shared ones" ||
 		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
 	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"

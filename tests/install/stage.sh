@@ -13,21 +13,22 @@ src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6 name=${7:-}
 lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}
 # The host's CMake package is in its machine's folder, the ARM builds' in
 # the one every bare-metal project searches.
-cmakedir=./usr/lib/cmake/veskns pc=veskns-$package
-[ "$kind" = arm ] || { cmakedir=./usr/lib/$machine/cmake/veskns pc=veskns; }
+cmakedir=./usr/lib/cmake/veskns pc=veskns-$package header=./usr/lib/$machine/include/veskns.h
+[ "$kind" = arm ] || { cmakedir=./usr/lib/$machine/cmake/veskns pc=veskns header=./usr/include/veskns.h; }
 rm -rf "$stage" "$alone"
 make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" >"$tmp/install.log" 2>&1 ||
 	{ fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
 DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
 {
-	printf '%s\n' ./usr/include/veskns.h "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/$pc.pc \
+	printf '%s\n' "$header" "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/$pc.pc \
 		./usr/share/man/man9/veskns_strcat.9 "$cmakedir/veskns-$package-manifest.txt"
 	for f in veskns-$package-machine veskns-$package-noconfig veskns-$package vesknsArmRank vesknsCheck vesknsConfig \
 		vesknsConfigVersion; do
 		echo "$cmakedir/$f.cmake"
 	done
-	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" "$lib"/veskns-guard.ld
+	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" \
+		"$cmakedir/arm-apcs-gnu${name:+-$name}-clang.cmake" ./usr/lib/"$machine"/pkgconfig/$pc-clang.pc "$lib"/veskns-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||
@@ -51,4 +52,11 @@ missing=$(comm -23 "$tmp/want" "$tmp/files")
 [ -z "$missing" ] && pass "make install installs them" || fail "make install leaves out:"$'\n'"$missing"
 cmp -s "$tree/libveskns.a" "$stage/$lib/libveskns.a" &&
 	pass "the archive make install installs is the built one" || fail "the installed archive differs from its build"
+# An ARM kernel built against the stage must not reach the host's include
+# folder: there, stand-ins for the C library's headers stop the compile.
+if [ "$kind" = arm ]; then
+	for h in stdint limits string stddef stdarg; do
+		echo "#error the host's include folder is on an ARM kernel's include path: $h.h" >"$stage/usr/include/$h.h"
+	done
+fi
 exit $status

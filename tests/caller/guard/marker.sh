@@ -45,8 +45,8 @@ libs="$lib/libveskns.a $lib/veskns-guard.ld"
 said="veskns: code built for $low_name calls the $at_name archive.*pkg-config --list-all lists the builds"
 # link WAY MARCH: the kernel of MARCH linked in that way, its output in $tmp/WAY-MARCH.log.
 link() {
-	local o=$tmp/$1-$2 cc="$CC -march=$2 $flags -ffreestanding -O2 -I$prefix/include" cxx
-	cxx="$CXX -march=$2 $flags -ffreestanding -fno-exceptions -fno-rtti -O2 -I$prefix/include"
+	local o=$tmp/$1-$2 cc="$CC -march=$2 $flags -ffreestanding -O2 -I$prefix/lib/arm-apcs-gnu/include" cxx
+	cxx="$CXX -march=$2 $flags -ffreestanding -fno-exceptions -fno-rtti -O2 -I$prefix/lib/arm-apcs-gnu/include"
 	case $1 in
 	plain) $cc -c "$tmp/k.c" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
 	c++) $cxx -c "$tmp/k.cpp" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;

@@ -95,7 +95,7 @@ VESKNS_MARK_(veskns_thumb_caller)
 #endif
 
 /*
- * ... and so does its ARM level, veskns_caller_arch_4, _4t, _5 and on: the
+ * ... and so does its ARM level, veskns_caller_arch_4, _4t, _5t, _5 and on: the
  * archive's guard stops a link that holds code of an older level than the
  * archive's, which that code's core may not run. Weak absolute symbols,
  * they cost the image no code or data. The routine itself, which includes
@@ -107,11 +107,22 @@ VESKNS_MARK_(veskns_thumb_caller)
 #define VESKNS_ARCH_MARK(arch) VESKNS_ARCH_MARK_(arch)
 #if __ARM_ARCH == 4 && defined(__ARM_ARCH_ISA_THUMB)
 VESKNS_ARCH_MARK(4t)
+#elif defined(__ARM_ARCH_5T__) || defined(__ARM_ARCH_5__)
+VESKNS_ARCH_MARK(5t)
 #else
 VESKNS_ARCH_MARK(__ARM_ARCH)
 #endif
 #undef VESKNS_ARCH_MARK
 #undef VESKNS_ARCH_MARK_
+#endif
+
+/*
+ * ... and so does code built for the EABI, whose calls the archive's
+ * convention does not share: the guard stops it under every linker, where
+ * ld.lld, unlike GNU ld, checks no ABI.
+ */
+#if defined(__arm__) && defined(__ARM_EABI__) && !defined(VESKNS_LIBKERN_H)
+VESKNS_MARK_(veskns_caller_eabi)
 #endif
 #undef VESKNS_MARK_
 
