@@ -58,15 +58,17 @@ list(JOIN _veskns_builds ", " _veskns_builds)
 include("${CMAKE_CURRENT_LIST_DIR}/vesknsCheck.cmake")
 set(_veskns_bad)
 if(_veskns_kind STREQUAL arm)
-  veskns_caller_flags_for(_veskns_caller_flags ${_veskns_lang} ${_veskns_caller_flags})
-  veskns_refusal(_veskns_bad "${_veskns_cc}" ${_veskns_rank} ${_veskns_caller_flags})
+  # As the project's compiler takes them (the targets' file below reads
+  # the machine files again).
+  veskns_caller_flags_for(_veskns_flags ${_veskns_lang} ${_veskns_caller_flags})
+  veskns_refusal(_veskns_bad "${_veskns_cc}" ${_veskns_rank} ${_veskns_flags})
 endif()
 
 if(_veskns_kind AND NOT _veskns_bad)
   include("${CMAKE_CURRENT_LIST_DIR}/veskns-${_veskns_package}.cmake")
   # What every object linked with the archive must be compiled with; for
   # a project whose toolchain does not give it: add_compile_options(...).
-  set(veskns_COMPILE_OPTIONS ${_veskns_caller_flags})
+  set(veskns_COMPILE_OPTIONS ${_veskns_flags})
   # Freestanding code: linking it needs no C++ runtime.
   get_target_property(_veskns_configs veskns::veskns IMPORTED_CONFIGURATIONS)
   foreach(_veskns_config IN LISTS _veskns_configs)
@@ -92,5 +94,5 @@ endif()
 # A plain toolchain gives the shared flags only to the targets that link
 # veskns::veskns: the rest of what an executable links must have them too.
 if(_veskns_kind STREQUAL arm AND NOT _veskns_bad)
-  veskns_check_targets_later(veskns::veskns ${_veskns_caller_flags})
+  veskns_check_targets_later(veskns::veskns ${_veskns_flags})
 endif()

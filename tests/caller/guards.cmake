@@ -217,13 +217,16 @@ if(VESKNS_MESON_VERSION VERSION_LESS 1.3)
 endif()
 find_program(PKG_CONFIG pkg-config REQUIRED)
 # meson_way(WAY PREFIX [caller.sh options] -- MESON OPTIONS...): the Meson
-# kernel against PREFIX's ARM pkg-config folder, built in callers/WAY.
+# kernel against PREFIX's ARM pkg-config folder, built in callers/WAY, by
+# the build's compilers, or by meson_c and meson_cpp where set.
+set(meson_c "'${CMAKE_C_COMPILER}'")
+set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
 function(meson_way way meson_prefix)
   split_args(options meson_options ${ARGN})
   set(dir ${callers}/${way})
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${way}.cross "[binaries]
-c = '${CMAKE_C_COMPILER}'
-cpp = '${CMAKE_CXX_COMPILER}'
+c = ${meson_c}
+cpp = ${meson_cpp}
 ar = '${CMAKE_AR}'
 strip = '${CMAKE_STRIP}'
 ${pkg_config_key} = '${PKG_CONFIG}'
@@ -245,6 +248,13 @@ if(VESKNS_BUILD_NAME)
 endif()
 meson_way(meson ${prefix} --run ${callers}/meson/build/kernel ${own_board}
   -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram})
+# Clang with ld.lld, through the build's module for Clang.
+set(meson_c "['clang', '--target=arm-none-eabi']")
+set(meson_cpp "['clang++', '--target=arm-none-eabi']")
+meson_way(meson-clang ${prefix} --run ${callers}/meson-clang/build/kernel ${own_board} ${clang_allow}
+  -- -Dpackage=${own_package}-clang -Darch=${own_arch} -Dram=${own_ram})
+set(meson_c "'${CMAKE_C_COMPILER}'")
+set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
 if(NOT VESKNS_INTERWORK)
   meson_way(thumb-meson ${prefix} --refused "${thumb_stopped}"
     -- -Dpackage=${own_package} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)

@@ -26,11 +26,13 @@
 #                    that begins with TEXT
 #   --shown NAME     the block of DOC that shows what it printed (default
 #                    the README's "caller output")
+#   --allow LINE     a warning the build may print, this line exactly: one
+#                    the documents name as harmless
 #   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
-readme=${README:?} blocks=() env=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
+readme=${README:?} blocks=() env=() allowed=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
@@ -41,6 +43,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	--lines) lines=$2 ;;
 	--block) blocks+=("$2") ;;
 	--env) env+=("$2") ;;
+	--allow) allowed+=("$2") ;;
 	--run) run=$2 ;;
 	--board) board=$2 ;;
 	--cpu) cpu=$2 ;;
@@ -79,7 +82,8 @@ if [ -n "$refused" ]; then
 fi
 # A warning of the compiler, assembler or linker ("file:line: warning:",
 # "ld: warning:"), not of make or CMake about themselves.
-if [ $rc != 0 ] || grep -iE 'warning:' "$tmp/build.log" | grep -qvE '^g?make(\[[0-9]+\])?: |^CMake Warning'; then
+if [ $rc != 0 ] || grep -iE 'warning:' "$tmp/build.log" | grep -vxF -f <(printf '%s\n' "${allowed[@]}") |
+	grep -qvE '^g?make(\[[0-9]+\])?: |^CMake Warning'; then
 	fail "the build, at the first try and without a warning ($*):"$'\n'"$(tail -25 "$tmp/build.log")"
 	exit 1
 fi

@@ -3,8 +3,12 @@
 /* A bare-metal kernel that links the installed ARM archive: no C library,
  * no start files. It appends a few strings, passes a null destination and
  * a null source, prints what the handler reports, and ends the run, with
- * success only if every result held. */
+ * success only if every result held. The compiler's own freestanding
+ * headers are its to give, whatever prefix veskns is installed in. */
+#include <limits.h>
+#include <stdarg.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include <veskns.h>
 
@@ -13,7 +17,7 @@
 void kernel_main(void)
 {
 	static const char *const parts[] = { "kernel", " ", "string", "s", "" };
-	char buf[32];
+	char buf[32 + (CHAR_BIT - 8) + sizeof(uint8_t) - 1];
 	int ok = 1;
 	size_t i;
 
