@@ -98,6 +98,18 @@ handler-c | handler-c++ | pkg-config | source)
 	[ "$way" = source ] && { copy_tree "$src" "$tmp/veskns" || exit 1; }
 	built make -s -C "$kernel" VESKNS="$stage"
 	booted 0 "${returns[@]}"
+	# The routine's own build keeps a line table for gdb, naming its file
+	# from the library's top as the archive's does, not as ../veskns/...
+	if [ "$way" = source ]; then
+		lines=$("${READELF:-readelf}" --debug-dump=decodedline "$kernel/kernel")
+		at=$("${NM:-nm}" "$kernel/kernel" | awk '$3 == "veskns_strcat" { print $1 }')
+		where=$("${ADDR2LINE:-addr2line}" -e "$kernel/kernel" "0x${at:-0}" | sed 's/ (discriminator [0-9]*)$//')
+		if grep -qxF "$file:" <<<"$lines" && [[ $where == "$kernel/$file:"[1-9]* ]]; then
+			pass "the line table names $file and maps veskns_strcat to ${where##*/}"
+		else
+			fail "the routine's line table does not name $file, mapping veskns_strcat to it (addr2line: $where):"$'\n'"$(grep ':$' <<<"$lines")"
+		fi
+	fi
 	# A newer archive (or routine's source) relinks the kernel; until then
 	# it is up to date.
 	library=$stage/lib/arm-apcs-gnu/libveskns.a what="a newer archive installed"
