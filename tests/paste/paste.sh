@@ -51,11 +51,11 @@ for entry in "${pasted[@]}"; do
 	name=${entry#*:}
 	case $name in handler | "example handler" | panic\ *) paste "$(doc_of "${entry%%:*}")" "$name" handler.$ext ;; esac
 done
-# The kernel's own lines of its Makefile: what it compiles with.
+# The kernel's own lines of its Makefile: what it compiles with. How it
+# links is the documents' alone.
 own_lines() {
 	printf '%s\n' 'CFLAGS   += -ffreestanding -Wall -Wextra -Werror' \
-		'CXXFLAGS += -ffreestanding -fno-exceptions -fno-rtti -Wall -Wextra -Werror' \
-		'LDFLAGS  += -Wl,--no-warn-rwx-segments'
+		'CXXFLAGS += -ffreestanding -fno-exceptions -fno-rtti -Wall -Wextra -Werror'
 }
 # The Makefile: the kernel's own lines, then doc/kernels.md's make lines.
 makefile() {
@@ -72,6 +72,18 @@ built() {
 	fi
 	pass "built: $*"
 }
+# plain IMAGE: GNU ld had both its warnings to give on IMAGE, the link
+# that built without one: the start-up object has no stack note, and a
+# segment of the image is writable and executable.
+plain() {
+	local start
+	start=$(find "$kernel" -name 'start*.o' | head -1)
+	if [ -z "$start" ] || "${READELF:-readelf}" -SW "$start" | grep -qF .note.GNU-stack; then
+		fail "no start-up object without a stack note beside $1: the link shows nothing of a plain start-up"
+	elif ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
+		fail "$1 has no writable and executable segment: the link shows nothing of one"
+	else pass "linked from a start-up without a stack note, code and data in one segment"; fi
+}
 # booted WANT_EXIT LINE...: the board runs the kernel to WANT_EXIT (0: its
 # checks held; 1: it stopped as a failure), printing LINE... alone.
 booted() {
@@ -79,6 +91,7 @@ booted() {
 	shift
 	lacking=$(qemu_lacks "$machine" "$cpu")
 	[ -z "$lacking" ] || { echo "not run: $machine${cpu:+ -cpu $cpu}: QEMU $(qemu_version) has no $lacking"; exit 77; }
+	plain "$kernel/kernel"
 	boot "$machine" "$cpu" "$kernel/kernel"
 	rc=$?
 	cat "$tmp/boot.log"
@@ -164,6 +177,7 @@ debugging)
 	fi
 	makefile "$kernel/Makefile"
 	built make -s -C "$kernel" VESKNS="$stage"
+	plain "$kernel/kernel"
 	mapfile -t lines < <(code "$readme" debugging)
 	[ ${#lines[@]} = 2 ] || { fail "the README's debugging block is not qemu's line, then gdb's"; exit 1; }
 	cd "$kernel" || exit 1
@@ -194,7 +208,7 @@ debugging)
 		grep -qE '^#2 .*kernel_main \(\)' "$tmp/gdb.log"; then
 		pass "bt in the handler: veskns_kern_assert, veskns_strcat, kernel_main"
 	else fail "bt does not show the handler called by veskns_strcat called by kernel_main"; fi
-	grep -qE '^\$1 = (0x[0-9a-f]+ )?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
+	grep -qE '^\$1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
 		fail "print saved_append does not give the source, \"kernel string\""
 	grep -qxE '\$2 = 0x0' "$tmp/gdb.log" && pass "saved_t is the null destination" ||
 		fail "print saved_t does not give the null destination"
