@@ -171,8 +171,14 @@ debugging)
 	# kernel waiting, gdb in batch mode: a break in the routine, then in
 	# the handler, and the calls that led there. They talk over the
 	# loopback network, which a package build without a network lacks.
+	# Then a kernel that prints on the board's UART, the two lines typed
+	# into an interactive shell on a terminal of script(1)'s.
 	if [[ $( (exec 3<>/dev/tcp/127.0.0.1/1) 2>&1) == *unreachable* ]] || ! getent hosts localhost >/dev/null; then
 		echo "not run: debugging: gdb reaches qemu at localhost, and this machine has no loopback network"
+		exit 77
+	fi
+	if ! script -qec true /dev/null >/dev/null 2>&1; then
+		echo "not run: debugging: the lines are typed on a terminal, and script(1) can open none here"
 		exit 77
 	fi
 	makefile "$kernel/Makefile"
@@ -191,7 +197,7 @@ debugging)
 	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
 	gdb_line=${gdb_line//:1234/:$port}
 	echo "$qemu_line"
-	QEMU_AUDIO_DRV=none bash -c "exec $qemu_line" </dev/null >"$tmp/qemu.out" 2>&1 &
+	QEMU_AUDIO_DRV=none bash -c "exec $qemu_line" </dev/null >"$tmp/qemu.out" 2>"$tmp/qemu.err" &
 	qemu=$!
 	echo "$gdb_line"
 	timeout 60 bash -c "exec $gdb_line -batch -ex 'break veskns_strcat' -ex continue -ex delete \
@@ -212,8 +218,22 @@ debugging)
 		fail "print saved_append does not give the source, \"kernel string\""
 	grep -qxE '\$2 = 0x0' "$tmp/gdb.log" && pass "saved_t is the null destination" ||
 		fail "print saved_t does not give the null destination"
-	grep -qxF "kernel string" "$tmp/qemu.out" && pass "the kernel printed through semihosting before the handler" ||
-		fail "qemu did not print the kernel's first line:"$'\n'"$(cat "$tmp/qemu.out")"
+	grep -qxF "kernel string" "$tmp/qemu.err" && pass "the kernel printed through semihosting, on qemu's standard error, before the handler" ||
+		fail "qemu did not print the kernel's first line on its standard error:"$'\n'"$(cat "$tmp/qemu.out" "$tmp/qemu.err")"
+	# The kernel again, its console on collie's first UART. qemu runs in
+	# the background of a shell with job control, which stops it should it
+	# take the terminal; gdb lets the kernel run to its end.
+	[ "$machine" = collie ] || { fail "console.c has a UART for collie alone, not $machine"; exit 1; }
+	built make -s -B -C "$kernel" VESKNS="$stage" CPPFLAGS=-DCONSOLE_UART
+	typed="$qemu_line & $gdb_line -batch -ex continue; sleep 1; jobs -l; kill -KILL %1 2>/dev/null"
+	echo "$typed"
+	QEMU_AUDIO_DRV=none timeout 60 script -qec "bash --norc --noprofile -i -c $(printf %q "$typed")" /dev/null \
+		</dev/null 2>&1 | tr -d '\r' >"$tmp/tty.log"
+	cat "$tmp/tty.log"
+	if [[ $(<"$tmp/tty.log") == *"$(printf '%s\n' "${returns[@]}")"* ]]; then
+		pass "the terminal shows what the kernel printed on its UART"
+	else fail "the terminal does not show the kernel's UART lines"; fi
+	grep -q Stopped "$tmp/tty.log" && fail "the shell stopped qemu, which took the terminal"
 	;;
 *) echo "paste.sh: no way '$way'"; exit 2 ;;
 esac
