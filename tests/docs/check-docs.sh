@@ -39,7 +39,7 @@ shown "$src/tests/README.md" writers "$tmp/writers"
 # The debugging lines, on that board.
 cat >"$tmp/debugging" <<END
 \`\`\`
-qemu-system-arm -M $board${cpu:+ -cpu $cpu} -s -S -display none -semihosting -kernel kernel &
+qemu-system-arm -M $board${cpu:+ -cpu $cpu} -s -S -display none -serial file:/dev/stdout -semihosting -kernel kernel &
 gdb-multiarch -ex 'directory /path/to/veskns' -ex 'target remote :1234' kernel
 \`\`\`
 END

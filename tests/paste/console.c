@@ -1,7 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 the veskns authors */
 /* SPDX-License-Identifier: MIT */
-/* The console the documents' handlers call, over semihosting: %s and %d,
- * and a halt that ends the run as a failure. */
+/* The console the documents' handlers call, over semihosting (or, with
+ * CONSOLE_UART, collie's UART): %s and %d, and a halt that ends the run
+ * as a failure. */
 #include "console.h"
 
 static int semihost(int op, const void *arg)
@@ -13,10 +14,26 @@ static int semihost(int op, const void *arg)
 	return r0;
 }
 
+#ifdef CONSOLE_UART
+/* collie's first UART, the SA-1110's serial port 1: its transmitter on,
+ * then each byte to the data register once the FIFO has room. */
+static void put(const char *s)
+{
+	volatile unsigned *const uart = (volatile unsigned *)0x80010000ul;
+
+	uart[0x0c / 4] = 0x02; /* UTCR3: TXE */
+	for (; *s != '\0'; s++) {
+		while ((uart[0x20 / 4] & 0x04) == 0) /* UTSR1: TNF */
+			;
+		uart[0x14 / 4] = (unsigned char)*s; /* UTDR */
+	}
+}
+#else
 static void put(const char *s)
 {
 	semihost(0x04, s); /* SYS_WRITE0 */
 }
+#endif
 
 static void put_int(int n)
 {

@@ -14,7 +14,7 @@ void kernel_main(void);
 
 void kernel_main(void)
 {
-	char buf[16];
+	static char buf[16]; /* in .bss: the image has data beside its code */
 	int ok;
 
 	buf[0] = '\0';

@@ -51,11 +51,11 @@ for entry in "${pasted[@]}"; do
 	name=${entry#*:}
 	case $name in handler | "example handler" | panic\ *) paste "$(doc_of "${entry%%:*}")" "$name" handler.$ext ;; esac
 done
-# The kernel's own lines of its Makefile: what it compiles with.
+# The kernel's own lines of its Makefile: what it compiles with. How it
+# links is the documents' alone.
 own_lines() {
 	printf '%s\n' 'CFLAGS   += -ffreestanding -Wall -Wextra -Werror' \
-		'CXXFLAGS += -ffreestanding -fno-exceptions -fno-rtti -Wall -Wextra -Werror' \
-		'LDFLAGS  += -Wl,--no-warn-rwx-segments'
+		'CXXFLAGS += -ffreestanding -fno-exceptions -fno-rtti -Wall -Wextra -Werror'
 }
 # The Makefile: the kernel's own lines, then doc/kernels.md's make lines.
 makefile() {
@@ -72,6 +72,18 @@ built() {
 	fi
 	pass "built: $*"
 }
+# plain IMAGE: GNU ld had both its warnings to give on IMAGE, the link
+# that built without one: the start-up object has no stack note, and a
+# segment of the image is writable and executable.
+plain() {
+	local start
+	start=$(find "$kernel" -name 'start*.o' | head -1)
+	if [ -z "$start" ] || "${READELF:-readelf}" -SW "$start" | grep -qF .note.GNU-stack; then
+		fail "no start-up object without a stack note beside $1: the link shows nothing of a plain start-up"
+	elif ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
+		fail "$1 has no writable and executable segment: the link shows nothing of one"
+	else pass "linked from a start-up without a stack note, code and data in one segment"; fi
+}
 # booted WANT_EXIT LINE...: the board runs the kernel to WANT_EXIT (0: its
 # checks held; 1: it stopped as a failure), printing LINE... alone.
 booted() {
@@ -79,6 +91,7 @@ booted() {
 	shift
 	lacking=$(qemu_lacks "$machine" "$cpu")
 	[ -z "$lacking" ] || { echo "not run: $machine${cpu:+ -cpu $cpu}: QEMU $(qemu_version) has no $lacking"; exit 77; }
+	plain "$kernel/kernel"
 	boot "$machine" "$cpu" "$kernel/kernel"
 	rc=$?
 	cat "$tmp/boot.log"
@@ -98,6 +111,18 @@ handler-c | handler-c++ | pkg-config | source)
 	[ "$way" = source ] && { copy_tree "$src" "$tmp/veskns" || exit 1; }
 	built make -s -C "$kernel" VESKNS="$stage"
 	booted 0 "${returns[@]}"
+	# The routine's own build keeps a line table for gdb, naming its file
+	# from the library's top as the archive's does, not as ../veskns/...
+	if [ "$way" = source ]; then
+		lines=$("${READELF:-readelf}" --debug-dump=decodedline "$kernel/kernel")
+		at=$("${NM:-nm}" "$kernel/kernel" | awk '$3 == "veskns_strcat" { print $1 }')
+		where=$("${ADDR2LINE:-addr2line}" -e "$kernel/kernel" "0x${at:-0}" | sed 's/ (discriminator [0-9]*)$//')
+		if grep -qxF "$file:" <<<"$lines" && [[ $where == "$kernel/$file:"[1-9]* ]]; then
+			pass "the line table names $file and maps veskns_strcat to ${where##*/}"
+		else
+			fail "the routine's line table does not name $file, mapping veskns_strcat to it (addr2line: $where):"$'\n'"$(grep ':$' <<<"$lines")"
+		fi
+	fi
 	# A newer archive (or routine's source) relinks the kernel; until then
 	# it is up to date.
 	library=$stage/lib/arm-apcs-gnu/libveskns.a what="a newer archive installed"
@@ -146,12 +171,19 @@ debugging)
 	# kernel waiting, gdb in batch mode: a break in the routine, then in
 	# the handler, and the calls that led there. They talk over the
 	# loopback network, which a package build without a network lacks.
+	# Then a kernel that prints on the board's UART, the two lines typed
+	# into an interactive shell on a terminal of script(1)'s.
 	if [[ $( (exec 3<>/dev/tcp/127.0.0.1/1) 2>&1) == *unreachable* ]] || ! getent hosts localhost >/dev/null; then
 		echo "not run: debugging: gdb reaches qemu at localhost, and this machine has no loopback network"
 		exit 77
 	fi
+	if ! script -qec true /dev/null >/dev/null 2>&1; then
+		echo "not run: debugging: the lines are typed on a terminal, and script(1) can open none here"
+		exit 77
+	fi
 	makefile "$kernel/Makefile"
 	built make -s -C "$kernel" VESKNS="$stage"
+	plain "$kernel/kernel"
 	mapfile -t lines < <(code "$readme" debugging)
 	[ ${#lines[@]} = 2 ] || { fail "the README's debugging block is not qemu's line, then gdb's"; exit 1; }
 	cd "$kernel" || exit 1
@@ -165,7 +197,7 @@ debugging)
 	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
 	gdb_line=${gdb_line//:1234/:$port}
 	echo "$qemu_line"
-	QEMU_AUDIO_DRV=none bash -c "exec $qemu_line" </dev/null >"$tmp/qemu.out" 2>&1 &
+	QEMU_AUDIO_DRV=none bash -c "exec $qemu_line" </dev/null >"$tmp/qemu.out" 2>"$tmp/qemu.err" &
 	qemu=$!
 	echo "$gdb_line"
 	timeout 60 bash -c "exec $gdb_line -batch -ex 'break veskns_strcat' -ex continue -ex delete \
@@ -182,12 +214,26 @@ debugging)
 		grep -qE '^#2 .*kernel_main \(\)' "$tmp/gdb.log"; then
 		pass "bt in the handler: veskns_kern_assert, veskns_strcat, kernel_main"
 	else fail "bt does not show the handler called by veskns_strcat called by kernel_main"; fi
-	grep -qE '^\$1 = (0x[0-9a-f]+ )?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
+	grep -qE '^\$1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
 		fail "print saved_append does not give the source, \"kernel string\""
 	grep -qxE '\$2 = 0x0' "$tmp/gdb.log" && pass "saved_t is the null destination" ||
 		fail "print saved_t does not give the null destination"
-	grep -qxF "kernel string" "$tmp/qemu.out" && pass "the kernel printed through semihosting before the handler" ||
-		fail "qemu did not print the kernel's first line:"$'\n'"$(cat "$tmp/qemu.out")"
+	grep -qxF "kernel string" "$tmp/qemu.err" && pass "the kernel printed through semihosting, on qemu's standard error, before the handler" ||
+		fail "qemu did not print the kernel's first line on its standard error:"$'\n'"$(cat "$tmp/qemu.out" "$tmp/qemu.err")"
+	# The kernel again, its console on collie's first UART. qemu runs in
+	# the background of a shell with job control, which stops it should it
+	# take the terminal; gdb lets the kernel run to its end.
+	[ "$machine" = collie ] || { fail "console.c has a UART for collie alone, not $machine"; exit 1; }
+	built make -s -B -C "$kernel" VESKNS="$stage" CPPFLAGS=-DCONSOLE_UART
+	typed="$qemu_line & $gdb_line -batch -ex continue; sleep 1; jobs -l; kill -KILL %1 2>/dev/null"
+	echo "$typed"
+	QEMU_AUDIO_DRV=none timeout 60 script -qec "bash --norc --noprofile -i -c $(printf %q "$typed")" /dev/null \
+		</dev/null 2>&1 | tr -d '\r' >"$tmp/tty.log"
+	cat "$tmp/tty.log"
+	if [[ $(<"$tmp/tty.log") == *"$(printf '%s\n' "${returns[@]}")"* ]]; then
+		pass "the terminal shows what the kernel printed on its UART"
+	else fail "the terminal does not show the kernel's UART lines"; fi
+	grep -q Stopped "$tmp/tty.log" && fail "the shell stopped qemu, which took the terminal"
 	;;
 *) echo "paste.sh: no way '$way'"; exit 2 ;;
 esac
