@@ -23,7 +23,8 @@ check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
 	pkg-config=pkgconf reuse=reuse groff=groff-base
 	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
-	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi git=git meson=meson"
+	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi git=git meson=meson
+	clang=clang ld.lld=lld"
 bench="$check gnuplot=gnuplot-nox"
 # A package build never changes the machine: dpkg-buildpackage exports
 # DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
