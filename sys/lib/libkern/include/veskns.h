@@ -61,11 +61,19 @@ char *veskns_strcat(char *t, const char *append);
  * in that order as veskns_strcat(9) gives them.
  * It may return; the checked routine then goes on without harm. A kernel
  * whose handler never returns may define VESKNS_KERN_ASSERT_NORETURN
- * before including this, to declare it so (GNU C and C++); the library
- * itself is built and proven for a handler that returns, whatever is
- * defined.
+ * before including this, to declare it so: [[noreturn]] in C++11 and
+ * later, which clang++ asks of the first declaration of a definition
+ * marked so where GNU's attribute does not do, _Noreturn in C11 and
+ * later, and GNU's attribute for every GNU compiler. The library itself
+ * is built and proven for a handler that returns, whatever is defined.
  */
 /*@ assigns \nothing; */
+#if !defined(VESKNS_KERN_ASSERT_NORETURN)
+#elif defined(__cplusplus) && __cplusplus >= 201103L
+[[noreturn]]
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Noreturn
+#endif
 void veskns_kern_assert(const char *fmt, ...)
 #if defined(__GNUC__)
     __attribute__((__format__(__printf__, 1, 2)))
