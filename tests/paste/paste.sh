@@ -66,7 +66,10 @@ makefile() {
 built() {
 	(unset CC CXX; "$@") >"$tmp/build.log" 2>&1
 	local rc=$?
-	if [ $rc != 0 ] || grep -E ': warning:|^warning:' "$tmp/build.log" | grep -q .; then
+	# ... but the one ld.lld 14 says of ARMv4 code, which doc/kernels.md
+	# names as harmless.
+	if [ $rc != 0 ] || grep -E ': warning:|^warning:' "$tmp/build.log" |
+		grep -vxF -f <(code "$kernels" "lld warning") | grep -q .; then
 		fail "the build, at the first try and without a warning ($*):"$'\n'"$(tail -25 "$tmp/build.log")"
 		exit 1
 	fi
@@ -74,13 +77,14 @@ built() {
 }
 # plain IMAGE: GNU ld had both its warnings to give on IMAGE, the link
 # that built without one: the start-up object has no stack note, and a
-# segment of the image is writable and executable.
+# segment of the image is writable and executable. ld.lld, which warns
+# of neither, gives data a segment of its own.
 plain() {
 	local start
 	start=$(find "$kernel" -name 'start*.o' | head -1)
 	if [ -z "$start" ] || "${READELF:-readelf}" -SW "$start" | grep -qF .note.GNU-stack; then
 		fail "no start-up object without a stack note beside $1: the link shows nothing of a plain start-up"
-	elif ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
+	elif [[ $way != clang* ]] && ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
 		fail "$1 has no writable and executable segment: the link shows nothing of one"
 	else pass "linked from a start-up without a stack note, code and data in one segment"; fi
 }
@@ -104,16 +108,18 @@ booted() {
 returns=("kernel string" "$report_t" "back from a null destination" "$report_append" "back from a null source")
 
 case $way in
-handler-c | handler-c++ | pkg-config | source)
+handler-c | handler-c++ | pkg-config | source | clang | clang-pkg-config | clang-source)
 	makefile "$kernel/Makefile"
 	# The library's files beside the kernel, as doc/kernels.md's
 	# VESKNS_SRC names them.
-	[ "$way" = source ] && { copy_tree "$src" "$tmp/veskns" || exit 1; }
+	source=
+	case $way in *source) source=1 ;; esac
+	[ -n "$source" ] && { copy_tree "$src" "$tmp/veskns" || exit 1; }
 	built make -s -C "$kernel" VESKNS="$stage"
 	booted 0 "${returns[@]}"
 	# The routine's own build keeps a line table for gdb, naming its file
 	# from the library's top as the archive's does, not as ../veskns/...
-	if [ "$way" = source ]; then
+	if [ -n "$source" ]; then
 		lines=$("${READELF:-readelf}" --debug-dump=decodedline "$kernel/kernel")
 		at=$("${NM:-nm}" "$kernel/kernel" | awk '$3 == "veskns_strcat" { print $1 }')
 		where=$("${ADDR2LINE:-addr2line}" -e "$kernel/kernel" "0x${at:-0}" | sed 's/ (discriminator [0-9]*)$//')
@@ -126,7 +132,7 @@ handler-c | handler-c++ | pkg-config | source)
 	# A newer archive (or routine's source) relinks the kernel; until then
 	# it is up to date.
 	library=$stage/lib/arm-apcs-gnu/libveskns.a what="a newer archive installed"
-	[ "$way" = source ] && library=$tmp/veskns/common/lib/libc/string/strcat.cpp what="the routine's source changed"
+	[ -n "$source" ] && library=$tmp/veskns/common/lib/libc/string/strcat.cpp what="the routine's source changed"
 	find "$kernel" "$(dirname "$library")" -type f -exec touch -d '2000-01-01 00:00' {} + &&
 		touch -d '2000-01-01 00:01' "$kernel"/*.o "$kernel/kernel" || exit 1
 	make -s -q -C "$kernel" VESKNS="$stage" kernel && pass "the kernel is up to date" ||
