@@ -24,12 +24,14 @@ endfunction()
 if(later_board)
   below(later_below ${VESKNS_RANK} ${later_rank})
 endif()
-# make_refused(WAY BLOCK MAKE_ARGS...): make in a folder of its own with
-# doc/kernels.md's lines and BLOCK, MAKE_ARGS besides, refused saying
-# make_refused.
-function(make_refused way block)
+# make_refused(WAY BLOCKS MAKE_ARGS...): make in a folder of its own with
+# doc/kernels.md's lines and BLOCKS (NAME|NAME...), MAKE_ARGS besides,
+# refused saying make_refused.
+function(make_refused way blocks)
+  string(REPLACE "|" ";" blocks "${blocks}")
+  list(TRANSFORM blocks PREPEND "--block;")
   refused(${way} "${make_refused}" --doc ${kernels} --lines ${callers}/${way}/veskns.mk --block "make lines"
-    --block "${block}" -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk ${ARGN})
+    ${blocks} -- make -s -C ${callers}/${way} -f ${kernel}/Makefile VESKNS_LINES=veskns.mk ${ARGN})
 endfunction()
 
 # The installed toolchain file, as doc/kernels.md shows it: the kernel at
@@ -313,3 +315,45 @@ vendor_test(no-handler-vendor ${vendor} --refused "${no_handler}" -- -DCMAKE_TOO
   -DNO_HANDLER=ON)
 meson_way(no-handler-meson ${prefix} --refused "${no_handler}"
   -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
+
+# The guards and the handler's reference under each toolchain's linker:
+# arm-none-eabi-gcc's GNU ld and Clang's ld.lld, which checks no ABI of
+# its own, through doc/kernels.md's lines; EABI code that includes
+# veskns.h, stopped under GNU ld by its own check (and under ld.lld by the
+# guard, arm.caller.eabi-lld).
+set(clang_by_hand "make by hand|make by hand clang")
+set(clang_pkg_config "make pkg-config|make pkg-config clang")
+if(NOT VESKNS_INTERWORK)
+  set(make_refused "${thumb_stopped}")
+  make_refused(thumb-make-none-eabi "make by hand" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named} ${none_eabi})
+  make_refused(thumb-make-clang "${clang_by_hand}" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named} ${clang_make})
+endif()
+set(make_refused "${no_handler}")
+make_refused(no-handler-make-none-eabi "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${interwork} ${named}
+  NO_HANDLER=1 ${none_eabi})
+set(make_refused "undefined symbol: veskns_kern_assert")
+make_refused(no-handler-make-clang "${clang_by_hand}" VESKNS=${prefix} ARCH=${own_arch} ${named} NO_HANDLER=1
+  ${clang_make})
+set(make_refused "has EABI version 0, but target kernel has EABI version 5")
+make_refused(eabi-make "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${named} RAM_BASE=${own_ram}
+  "VESKNS_CFLAGS=-I${prefix}/lib/arm-apcs-gnu/include -marm -mfloat-abi=soft")
+if(VESKNS_SHIPPED)
+  below(make_refused ${low_rank} ${interwork_rank})
+  set(toolchain_level_tests)
+  foreach(way "none-eabi|make pkg-config|${none_eabi}" "clang|${clang_pkg_config}|${clang_make}")
+    string(REPLACE "|" ";" way "${way}")
+    list(POP_FRONT way name)
+    set(blocks)
+    while(way MATCHES "^make ")
+      list(POP_FRONT way block)
+      list(APPEND blocks --block ${block})
+    endwhile()
+    list(JOIN blocks "|" joined)
+    string(REPLACE "--block|" "" joined "${joined}")
+    kernel_make(level-make-${name} ${multi}/usr later ${blocks} ${clang_allow} -- VESKNS_BUILD=${second} ${way})
+    make_refused(level-make-${name}-older "${joined}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
+      ARCH=-march=${low_march} RAM_BASE=${own_ram} ${way})
+    list(APPEND toolchain_level_tests arm.caller.level-make-${name} arm.caller.level-make-${name}-older)
+  endforeach()
+  set_property(TEST ${toolchain_level_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+endif()
