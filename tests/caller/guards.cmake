@@ -355,5 +355,14 @@ if(VESKNS_SHIPPED)
       ARCH=-march=${low_march} RAM_BASE=${own_ram} ${way})
     list(APPEND toolchain_level_tests arm.caller.level-make-${name} arm.caller.level-make-${name}-older)
   endforeach()
+  # ARMv5T, which no build is for, is older than an ARMv5TE archive, though
+  # both are __ARM_ARCH 5.
+  if(NOT interwork_rank LESS 50)
+    below(make_refused 50 ${interwork_rank})
+    string(REPLACE "built for ARMv5TE" "built for ARMv5T" make_refused "${make_refused}")
+    make_refused(level-make-armv5t-older "make pkg-config" VESKNS=${multi}/usr VESKNS_BUILD=${second}
+      ARCH=-march=armv5t RAM_BASE=${own_ram})
+    list(APPEND toolchain_level_tests arm.caller.level-make-armv5t-older)
+  endif()
   set_property(TEST ${toolchain_level_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
 endif()
