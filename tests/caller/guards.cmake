@@ -255,6 +255,11 @@ set(meson_c "['clang', '--target=arm-none-eabi']")
 set(meson_cpp "['clang++', '--target=arm-none-eabi']")
 meson_way(meson-clang ${prefix} --run ${callers}/meson-clang/build/kernel ${own_board} ${clang_allow}
   -- -Dpackage=${own_package}-clang -Darch=${own_arch} -Dram=${own_ram})
+# ... and arm-none-eabi-gcc.
+set(meson_c "'arm-none-eabi-gcc'")
+set(meson_cpp "'arm-none-eabi-g++'")
+meson_way(meson-none-eabi ${prefix} --run ${callers}/meson-none-eabi/build/kernel ${own_board}
+  -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram})
 set(meson_c "'${CMAKE_C_COMPILER}'")
 set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
 if(NOT VESKNS_INTERWORK)

@@ -28,7 +28,8 @@ DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 		echo "$cmakedir/$f.cmake"
 	done
 	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" \
-		"$cmakedir/arm-apcs-gnu${name:+-$name}-clang.cmake" ./usr/lib/"$machine"/pkgconfig/$pc-clang.pc "$lib"/veskns-guard.ld
+		"$cmakedir/arm-apcs-gnu${name:+-$name}-clang.cmake" "$cmakedir/arm-apcs-gnu${name:+-$name}-none-eabi.cmake" \
+		./usr/lib/"$machine"/pkgconfig/$pc-clang.pc "$lib"/veskns-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 diff "$tmp/want" "$tmp/alone" >"$tmp/diff" && pass "this tree installs the header, archive, package files and manual" ||

@@ -46,7 +46,7 @@ doc_of() { case $1 in README.md) echo "$readme" ;; doc/kernels.md) echo "$kernel
 # The README's console, and the handler this way pastes, as handler.EXT.
 [ -n "$(given README.md '^console$')" ] && paste "$readme" console console.h
 ext=c
-case $way in *c++ | meson) ext=cpp ;; esac
+case $way in *c++ | meson*) ext=cpp ;; esac
 for entry in "${pasted[@]}"; do
 	name=${entry#*:}
 	case $name in handler | "example handler" | panic\ *) paste "$(doc_of "${entry%%:*}")" "$name" handler.$ext ;; esac
@@ -84,7 +84,7 @@ plain() {
 	start=$(find "$kernel" -name 'start*.o' | head -1)
 	if [ -z "$start" ] || "${READELF:-readelf}" -SW "$start" | grep -qF .note.GNU-stack; then
 		fail "no start-up object without a stack note beside $1: the link shows nothing of a plain start-up"
-	elif [[ $way != clang* ]] && ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
+	elif [[ $way != *clang* ]] && ! "${READELF:-readelf}" -lW "$1" | awk '$1 == "LOAD" && $7 == "RWE"' | grep -q .; then
 		fail "$1 has no writable and executable segment: the link shows nothing of one"
 	else pass "linked from a start-up without a stack note, code and data in one segment"; fi
 }
@@ -164,8 +164,10 @@ recursive)
 	[ -s "$kernel/drivers/kernel.o" ] && pass "the sub-make compiled against ../stage/usr" ||
 		fail "the sub-make made no kernel.o"
 	;;
-meson)
-	code "$kernels" "meson cross" | sed "s|'/usr/local/|'$stage/|" >"$kernel/arm-kernel.ini"
+meson | meson-clang)
+	cross="meson cross"
+	[ "$way" = meson-clang ] && cross="meson cross clang"
+	code "$kernels" "$cross" | sed "s|'/usr/local/|'$stage/|" >"$kernel/arm-kernel.ini"
 	grep -qF "$stage" "$kernel/arm-kernel.ini" || fail "the cross file names no /usr/local to put the prefix in"
 	paste "$kernels" "meson build" meson.build
 	cd "$kernel" || exit 1
