@@ -165,6 +165,18 @@ file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler)
 file(CREATE_LINK ${CMAKE_C_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc SYMBOLIC)
 c_toolchain(${lone_c} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc)
 set(c_kernel -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS})
+# ... and Clang's C compiler with its target, beside which is clang++.
+set(plain_c_clang ${CMAKE_CURRENT_BINARY_DIR}/plain-c-clang.cmake)
+file(WRITE ${plain_c_clang} [[
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+]])
+vendor_test(vendor-c-clang ${guard} --run ${callers}/vendor-c-clang/build/kernel ${own_board} ${clang_allow}
+  -- -DCMAKE_TOOLCHAIN_FILE=${plain_c_clang} ${c_kernel})
 # WAY|OPTIONS...: add_subdirectory or FetchContent with the C toolchain,
 # and the compilers given on the command line alone, where CMake would
 # take the host's C++ compiler.
