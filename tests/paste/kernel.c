@@ -2,8 +2,11 @@
 /* SPDX-License-Identifier: MIT */
 /* Appends two strings to an empty one, then passes a null destination and a null source,
  * saying after each call that it came back; ends the run, a success if
- * every result held. */
+ * every result held. Its compiler's own C headers are its to give. */
+#include <limits.h>
+#include <stdarg.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include <veskns.h>
 
@@ -14,7 +17,7 @@ void kernel_main(void);
 
 void kernel_main(void)
 {
-	static char buf[16]; /* in .bss: the image has data beside its code */
+	static char buf[16 + (CHAR_BIT - 8) + sizeof(uint8_t) - 1]; /* in .bss: the image has data beside its code */
 	int ok;
 
 	buf[0] = '\0';
