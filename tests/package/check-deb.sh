@@ -10,8 +10,10 @@
 # day, without the tests, gives the same bytes. Then the README's apt-get
 # install: the archives installed are the built ones with their debug
 # information, each way doc/kernels.md builds a kernel against an installed
-# prefix, with VESKNS=/usr, boots on the first board, the host's callers run, gdb
-# finds the source; apt-get purge leaves none of the library's files.
+# prefix, with VESKNS=/usr, boots on the first board, and so do kernels of
+# arm-none-eabi-gcc and of Clang with ld.lld, the release's own, through
+# pkg-config and CMake; the host's callers run, gdb finds the source;
+# apt-get purge leaves none of the library's files.
 # It installs packages, so it runs only where told that it is in a root
 # made for it (check-fresh.sh's, or one of mmdebstrap's).
 # usage: check-deb.sh --in-fresh-root TARBALL   (make dist's tarball)
@@ -121,9 +123,13 @@ done
 # make check runs them, and their output held to the README's.
 arch=$(code "$tree/doc/kernels.md" 'make lines' | sed -n 's/^ARCH *= *//p')
 kernel=$tree/tests/caller/kernel callers=/home/packager/callers
-"${packager[@]}" mkdir -p $callers && printf '%s\n' 'set(CMAKE_SYSTEM_NAME Generic)' \
-	'set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)' 'set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)' \
-	'set(CMAKE_ASM_COMPILER arm-linux-gnueabi-gcc)' 'set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)' >$callers/plain.cmake
+"${packager[@]}" mkdir -p $callers || exit 1
+# A kernel's own toolchain files: Debian's EABI cross GCC, and
+# arm-none-eabi-gcc.
+for cross in arm-linux-gnueabi arm-none-eabi; do
+	printf '%s\n' 'set(CMAKE_SYSTEM_NAME Generic)' "set(CMAKE_C_COMPILER $cross-gcc)" "set(CMAKE_CXX_COMPILER $cross-g++)" \
+		"set(CMAKE_ASM_COMPILER $cross-gcc)" 'set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)' >$callers/$cross.cmake
+done
 generator=(--build-generator 'Unix Makefiles' --build-noclean)
 # The block the callers hold their output to, and its writer in make docs.
 echo 'arm.caller.make|README.md:caller output' >$callers/writers.txt
@@ -152,7 +158,33 @@ caller cmake-toolchain "the CMake project with the installed toolchain file, boo
 	-DCMAKE_TOOLCHAIN_FILE=/usr/lib/cmake/veskns/arm-apcs-gnu.cmake -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram"
 caller cmake-plain "the CMake project with a toolchain of its own and CMAKE_PREFIX_PATH=/usr, booted on $board" \
 	--run @D/kernel --board "$board" -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
-	-DCMAKE_TOOLCHAIN_FILE=$callers/plain.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram" -DEVERY_TARGET=ON
+	-DCMAKE_TOOLCHAIN_FILE=$callers/arm-linux-gnueabi.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram" -DEVERY_TARGET=ON
+# The other toolchains kernels are built with, their compiler's own
+# <stdint.h>, <stddef.h>, <limits.h> and <stdarg.h> included, which a host
+# header folder on the include path would stop: arm-none-eabi-gcc with GNU
+# ld, Clang with ld.lld, whose one warning on ARMv4 code doc/kernels.md
+# names. Each is the release's own, that of its Debian package clang or lld.
+for tool in arm-none-eabi-gcc:gcc-arm-none-eabi clang:clang ld.lld:lld; do
+	path=$(command -v "${tool%%:*}") && owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed 's/:.*//') &&
+		{ [ "$owner" = "${tool#*:}" ] || dpkg-query -W -f '${Depends}' "${tool#*:}" | grep -qE "(^|, )$owner( |,|$)"; } &&
+		ok "${tool%%:*} is the release's, $owner's: $("$path" --version | sed -n 1p)" ||
+		bad "${tool%%:*} is not that of the release's package ${tool#*:} (${path:-none}, ${owner:-no package})"
+done
+none_eabi=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
+clang=("CC=clang --target=arm-none-eabi" "CXX=clang++ --target=arm-none-eabi" LD=ld.lld GNU_LD=)
+lld=(--allow "ld.lld: warning: lld uses blx instruction, no object with architecture supporting feature detected")
+pkg_config=(--doc "$tree/doc/kernels.md" --lines @D/veskns.mk --block 'make lines' --block 'make pkg-config')
+caller make-none-eabi-pkg-config "arm-none-eabi-gcc, doc/kernels.md's lines with pkg-config, $booted" "${pkg_config[@]}" \
+	--run @D/kernel --board "$board" -- "${make_kernel[@]}" "${none_eabi[@]}"
+caller make-clang-pkg-config "Clang and ld.lld, doc/kernels.md's lines with pkg-config for Clang, $booted" \
+	"${pkg_config[@]}" --block 'make pkg-config clang' "${lld[@]}" --run @D/kernel --board "$board" -- \
+	"${make_kernel[@]}" "${clang[@]}"
+caller cmake-none-eabi "arm-none-eabi-gcc, the CMake project with its own toolchain and CMAKE_PREFIX_PATH=/usr, booted on $board" \
+	--run @D/kernel --board "$board" -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=$callers/arm-none-eabi.cmake -DCMAKE_PREFIX_PATH=/usr -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram" -DEVERY_TARGET=ON
+caller cmake-clang-toolchain "Clang and ld.lld, the CMake project with the installed toolchain file, booted on $board" \
+	"${lld[@]}" --run @D/kernel --board "$board" -- ctest --build-and-test "$kernel" @D "${generator[@]}" --build-options \
+	-DCMAKE_TOOLCHAIN_FILE=/usr/lib/cmake/veskns/arm-apcs-gnu-clang.cmake -DKERNEL_ARCH="$arch" -DRAM_BASE="$ram"
 caller host-cmake "a host CMake project, run" --run @D/consumer -- \
 	ctest --build-and-test "$tree/tests/caller/host" @D "${generator[@]}"
 caller host-pkg-config "a host program through pkg-config veskns, run" --run @D/consumer -- sh -c \
@@ -163,9 +195,15 @@ grep -q 'veskns_strcat(char \*t' "$tmp/gdb.log" && ok "gdb finds the routine's s
 	bad "gdb finds no source of veskns_strcat in the kernel" "$tmp/gdb.log"
 
 echo "== apt-get purge"
+# Every path the two packages held, and the library's own folders.
+dpkg -L libveskns-dev libveskns-arm-apcs-gnu-dev >"$tmp/held" 2>&1 || bad "dpkg -L of the packages" "$tmp/held"
 apt-get purge -y libveskns-dev libveskns-arm-apcs-gnu-dev >"$tmp/purge.log" 2>&1 || bad "apt-get purge" "$tmp/purge.log"
-left=$(ls -d /usr/include/veskns.h /usr/lib/arm-apcs-gnu /usr/lib/cmake/veskns "/usr/lib/$triplet/cmake/veskns" \
-	"/usr/lib/$triplet/libveskns.a" "/usr/lib/$triplet/pkgconfig/veskns.pc" /usr/share/man/man9/veskns_strcat.9.gz 2>/dev/null)
-[ -z "$left" ] && ok "apt-get purge leaves none of the library's files" || bad "apt-get purge left: $left"
+left=$({ grep -E 'veskns|arm-apcs-gnu' "$tmp/held"; printf '%s\n' /usr/include/veskns.h /usr/lib/arm-apcs-gnu/include \
+	/usr/lib/arm-apcs-gnu /usr/lib/cmake/veskns "/usr/lib/$triplet/cmake/veskns" "/usr/lib/$triplet/libveskns.a" \
+	"/usr/lib/$triplet/pkgconfig/veskns.pc" /usr/share/man/man9/veskns_strcat.9.gz; } | sort -u |
+	while IFS= read -r f; do [ ! -e "$f" ] || echo "$f"; done | paste -sd ' ')
+[ "$(grep -c /usr/lib/arm-apcs-gnu/include/veskns.h "$tmp/held")" = 1 ] && [ -z "$left" ] &&
+	ok "apt-get purge leaves none of the library's files, /usr/lib/arm-apcs-gnu/include among them" ||
+	bad "apt-get purge left: ${left:-nothing, but the packages held no /usr/lib/arm-apcs-gnu/include/veskns.h}"
 echo "deb: $passed passed, $failed failed"
 exit $((failed > 0))
