@@ -383,3 +383,81 @@ if(VESKNS_SHIPPED)
   endif()
   set_property(TEST ${toolchain_level_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
 endif()
+
+# The same guards in the other ways of linking, under each of the other
+# toolchains: NAME|MAKE ARGS|PKG-CONFIG BLOCKS|TOOLCHAIN FILE SUFFIX|
+# PKG-CONFIG SUFFIX (- for none)|MESON C|MESON C++|NO-HANDLER MESSAGE|
+# CALLER.SH OPTIONS.
+list(JOIN none_eabi "|" none_eabi_args)
+list(JOIN clang_make "|" clang_args)
+set(toolchain_ways
+  "none-eabi|${none_eabi_args}|make pkg-config|-none-eabi|-|'arm-none-eabi-gcc'|'arm-none-eabi-g++'|${no_handler}"
+  "clang|${clang_args}|${clang_pkg_config}|-clang|-clang|['clang', '--target=arm-none-eabi']|\
+['clang++', '--target=arm-none-eabi']|undefined symbol: veskns_kern_assert|--allow|${lld_warning}")
+set(toolchain_tests)
+foreach(tc IN LISTS toolchain_ways)
+  string(REPLACE "|" ";" tc "${tc}")
+  list(POP_FRONT tc name)
+  set(tc_make)
+  while(tc MATCHES "^[A-Z_]+=")
+    list(POP_FRONT tc arg)
+    list(APPEND tc_make "${arg}")
+  endwhile()
+  set(pc_list)
+  while(tc MATCHES "^make ")
+    list(POP_FRONT tc block)
+    list(APPEND pc_list "${block}")
+  endwhile()
+  list(JOIN pc_list "|" pc_blocks)
+  set(tc_blocks)
+  list(POP_FRONT tc suffix pc_suffix meson_c meson_cpp tc_no_handler)
+  if(pc_suffix STREQUAL "-")
+    set(pc_suffix)
+  endif()
+  set(tc_allow ${tc})
+  foreach(block IN LISTS pc_list)
+    list(APPEND tc_blocks --block "${block}")
+  endforeach()
+  set(tc_toolchain ${prefix}/lib/cmake/veskns/${VESKNS_TOOLCHAIN}${suffix}.cmake)
+  if(NOT VESKNS_INTERWORK)
+    set(make_refused "${thumb_stopped}")
+    make_refused(thumb-make-pkg-config-${name} "${pc_blocks}" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named}
+      ${tc_make})
+    build_and_test(thumb-cmake-toolchain-${name} ${kernel} --refused "${thumb_stopped}"
+      -- -DCMAKE_TOOLCHAIN_FILE=${tc_toolchain} -DKERNEL_ARCH=${thumb_arch} -DRAM_BASE=${own_ram} -DTHUMB_FILE=ON)
+    meson_way(thumb-meson-${name} ${prefix} --refused "${thumb_stopped}"
+      -- -Dpackage=${own_package}${pc_suffix} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)
+  endif()
+  build_and_test(no-handler-cmake-toolchain-${name} ${kernel} --refused "${tc_no_handler}"
+    -- -DCMAKE_TOOLCHAIN_FILE=${tc_toolchain} -DRAM_BASE=${own_ram} -DNO_HANDLER=ON)
+  meson_way(no-handler-meson-${name} ${prefix} --refused "${tc_no_handler}"
+    -- -Dpackage=${own_package}${pc_suffix} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
+  if(VESKNS_SHIPPED)
+    # The second build at its level boots, and a kernel of the level below
+    # it is stopped: with ld itself, the build's toolchain file and Meson.
+    below(make_refused ${low_rank} ${interwork_rank})
+    kernel_make(level-make-ld-${name} ${multi}/usr later ${tc_blocks} ${tc_allow}
+      -- VESKNS_BUILD=${second} ${tc_make} LINK_WITH_LD=1)
+    make_refused(level-make-ld-${name}-older "${pc_blocks}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
+      ARCH=-march=${low_march} RAM_BASE=${own_ram} ${tc_make} LINK_WITH_LD=1)
+    set(second_tc ${multi}/usr/lib/cmake/veskns/arm-apcs-gnu-${second}${suffix}.cmake)
+    build_and_test(level-cmake-toolchain-${name} ${kernel} --boot ${later_board} ${tc_allow}
+      -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${later_ram} -DTHUMB_FILE=ON)
+    build_and_test(level-cmake-toolchain-${name}-older ${kernel} --refused "${make_refused}"
+      -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
+    meson_way(level-meson-${name} ${multi}/usr --run ${callers}/level-meson-${name}/build/kernel ${later_board}
+      ${tc_allow} -- -Dpackage=veskns-arm-${second}${pc_suffix} -Darch=-march=${second_march} -Dram=${later_ram}
+      -Dthumb=true)
+    meson_way(level-meson-${name}-older ${multi}/usr --refused "${make_refused}"
+      -- -Dpackage=veskns-arm-${second}${pc_suffix} -Darch=-march=${low_march} -Dram=${own_ram})
+    foreach(t level-make-ld-${name} level-make-ld-${name}-older level-cmake-toolchain-${name}
+        level-cmake-toolchain-${name}-older level-meson-${name} level-meson-${name}-older)
+      list(APPEND toolchain_tests arm.caller.${t})
+    endforeach()
+  endif()
+endforeach()
+if(toolchain_tests)
+  set_property(TEST ${toolchain_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+endif()
+set(meson_c "'${CMAKE_C_COMPILER}'")
+set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
