@@ -153,9 +153,10 @@ check: configure-tests
 	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE $(CTEST_SHOWN) --output-junit junit.xml \
 		-j $(JOBS) $(CTEST_ARGS); rc=$$?; $(NOT_RUN); [ $$rc = 0 ]; })
 
-# The README's promise on freshly made Debian 12 and 13 roots, as root: the tree
-# as a release tarball holds it, make and make check there, then make check
-# again in a hostile environment (tests/lib/check-fresh.sh).
+# The README's promise on freshly made Debian 12, 13, testing and unstable
+# roots, as root: the tree as a release tarball holds it, make and make
+# check there, then make check again in a hostile environment
+# (tests/lib/check-fresh.sh).
 check-fresh:
 	tests/lib/check-fresh.sh $(CURDIR)
 
@@ -211,9 +212,10 @@ help:
 	@echo "make check    build and run every test (tests/README.md): host, sanitizers,"
 	@echo "              threads, ARM user mode, boards, the archives traced, archive"
 	@echo "              checks, reproducibility, installed callers, documents, proof"
-	@echo "make check-fresh  as root: make and make check on freshly made Debian 12"
-	@echo "              and 13 roots from make dist's tarball, make prove as a user,"
-	@echo "              again with a packager's flags, MAKEFLAGS, a blank in TMPDIR"
+	@echo "make check-fresh  as root: make and make check on freshly made Debian 12,"
+	@echo "              13, testing and unstable roots from make dist's tarball,"
+	@echo "              make prove as a user, again with a packager's flags,"
+	@echo "              MAKEFLAGS, a blank in TMPDIR"
 	@echo "              and BUILD elsewhere; then make deb's packages built twice,"
 	@echo "              linted, installed and used"
 	@echo "make docs     write anew every block of the documents that shows what the"

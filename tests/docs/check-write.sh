@@ -26,10 +26,11 @@ while IFS= read -r entry; do
 done <"$tmp/blocks"
 # make docs's writing, as make docs runs it, of the trees make check built
 # (HOST_TREE and ARM_TREE, in one build folder), their fixtures left as
-# they are (-FA: every fixture, whose names hold a -).
+# they are (-FA .: every fixture; ctest 4 takes no value that starts with
+# a -, as "-FA -" did).
 if [ "$(dirname "$host")" != "$(dirname "$arm")" ]; then
 	fail "$host and $arm are not one build folder's trees, which make docs writes from"
-elif VESKNS_DOCS_TOP=$docs make -s -C "$src" docs-blocks BUILD="$(dirname "$arm")" CTEST_ARGS="-FA -" \
+elif VESKNS_DOCS_TOP=$docs make -s -C "$src" docs-blocks BUILD="$(dirname "$arm")" CTEST_ARGS="-FA ." \
 	>"$tmp/docs.log" 2>&1; then
 	pass "make docs wrote $(wc -l <"$tmp/blocks") drifted blocks"
 else

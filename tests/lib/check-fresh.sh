@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# The README's promise on freshly made Debian 12 and Debian 13 roots, as
-# root: in a minimal root from the machine's own apt sources with only the
-# release's name changed, holding the tree as make dist packs it,
+# The README's promise on freshly made Debian 12, Debian 13, testing and
+# unstable roots, as root: in a minimal root from the machine's own apt
+# sources with only the release's name changed (unstable's one suite, no
+# -updates or -security) and the machine's apt settings of Release files'
+# dates, so that a frozen mirror's expired ones do not stop it, holding
+# the tree as make dist packs it,
 # `make` by an ordinary user names the apt-get line, and so does `make` as
 # root in a package build, installing nothing; `make` and `make check` pass
 # as root, proving every goal, and so do `make docs` and `make bench`;
@@ -19,7 +22,7 @@
 set -euo pipefail
 export LC_ALL=C
 
-if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
+if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the release
 	passed=0 failed=0
 	ok() { echo "ok: $*"; passed=$((passed + 1)); }
 	# bad STEP LOG: STEP failed; the end of its log shown
@@ -34,9 +37,11 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv
 	}
 	unpack() { mkdir -p "$1" && tar -C "$1" --strip-components=1 -xzf /srv/veskns.tar.gz; }
 	export DEBIAN_FRONTEND=noninteractive
-	# The root's apt sources are the machine's, naming this release alone.
-	rel=$(. /etc/os-release && echo "$VERSION_CODENAME")
-	others=$(grep -hoE '(^|[[:space:]])(bookworm|trixie|stable|oldstable)(-[a-z]+)?' /etc/apt/sources.list.d/* 2>/dev/null |
+	# The root's apt sources are the machine's, naming this release alone
+	# (unstable's /etc/os-release gives testing's codename).
+	rel=${2:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+	others=$(grep -hoE '(^|[[:space:]])(bookworm|trixie|forky|sid|stable|oldstable|testing|unstable)(-[a-z]+)?' \
+		/etc/apt/sources.list.d/* 2>/dev/null |
 		grep -vE "^[[:space:]]*$rel(-updates|-security|-backports)?\$" | paste -sd ' ' || :)
 	if [ -z "$others" ]; then ok "the apt sources name $rel alone"; else bad "the apt sources name $others besides $rel" /dev/null; fi
 	# What the README has a user install first.
@@ -128,39 +133,48 @@ tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.t
 	{ echo "$tarball"; echo "check-fresh: FAILED: make dist"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 
+# The machine's apt settings of Release files' dates, for every root.
+aptopts=()
+for key in Acquire::Check-Valid-Until Acquire::Check-Date; do
+	while IFS= read -r line; do aptopts+=("--aptopt=$line"); done < <(apt-config dump "$key")
+done
+
 # run_release RELEASE: the steps above in a fresh root of RELEASE, its
-# output in $tmp/RELEASE.log; shown from the first step in the root on,
-# the rest kept for a failure.
+# output in $tmp/RELEASE.log and its seconds in $tmp/RELEASE.seconds;
+# shown from the first step in the root on, the rest kept for a failure.
 run_release() {
-	local rel=$1 list
+	local rel=$1 list start=$SECONDS rc=0
 	mapfile -t list < <("$src/tests/lib/release-sources.sh" "$rel" "$tmp/$rel") && [ ${#list[@]} -gt 0 ] || return 1
 	# The root is a machine as Debian's installer leaves one, whose
 	# /etc/hosts names localhost (gdb's "target remote :PORT" looks it up).
 	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
-	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase \
+	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase "${aptopts[@]}" \
 		--customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" >"$1/etc/hosts"' \
 		--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
-		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside' \
-		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1
+		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside '"$rel" \
+		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1 || rc=$?
+	echo $((SECONDS - start)) >"$tmp/$rel.seconds"
+	return $rc
 }
 
-# Both releases at once, each reported whole when it ends.
+# Every release at once, each reported whole when it ends.
 chmod 755 "$tmp" # apt downloads as an unprivileged user
-declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13") pid=()
-for rel in bookworm trixie; do run_release $rel & pid[$rel]=$!; done
+releases=(bookworm trixie forky sid)
+declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13" [forky]="Debian testing" [sid]="Debian unstable") pid=()
+for rel in "${releases[@]}"; do run_release $rel & pid[$rel]=$!; done
 failed=0 skipped=0
-for rel in bookworm trixie; do
+for rel in "${releases[@]}"; do
 	rc=0; wait "${pid[$rel]}" || rc=$?
 	echo "==== ${name[$rel]} ($rel)"
 	awk '/^== /{on=1} on && !/^I: /' "$tmp/$rel.log"
-	if [ $rc = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed"
+	if [ $rc = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed in $(cat "$tmp/$rel.seconds") s"
 	elif ! grep -q '^== ' "$tmp/$rel.log" && grep -qE "$offline" "$tmp/$rel.log"; then
 		echo "check-fresh: ${name[$rel]}: SKIPPED: Debian's archive cannot be reached"; skipped=$((skipped + 1))
 	else
 		grep -q '^== ' "$tmp/$rel.log" || tail -n 40 "$tmp/$rel.log"
-		echo "check-fresh: ${name[$rel]}: FAILED"; failed=$((failed + 1))
+		echo "check-fresh: ${name[$rel]}: FAILED after $(cat "$tmp/$rel.seconds" 2>/dev/null) s"; failed=$((failed + 1))
 	fi
 done
 if [ $failed -gt 0 ]; then echo "check-fresh: FAILED after $SECONDS s"; exit 1; fi
-[ $skipped -lt 2 ] || skip "mmdebstrap could not fetch the packages"
+[ $skipped -lt ${#releases[@]} ] || skip "mmdebstrap could not fetch the packages"
 echo "check-fresh: all passed in $SECONDS s"

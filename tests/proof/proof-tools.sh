@@ -4,7 +4,8 @@
 # Sourced by prove.sh: puts on PATH a Frama-C that runs with the Why3 it
 # was built for, with Z3 and CVC4. The system's, where it works; else
 # Debian 12's packages of the four, fetched through apt from the machine's
-# own Debian sources (the release named bookworm) and unpacked, unprivileged,
+# own Debian sources (renamed bookworm, whatever name they give this
+# release: tests/lib/release-sources.sh) and unpacked, unprivileged,
 # into one cache folder of the user's, shared by every build folder.
 # proof_tools SOURCE_DIR: 0 with the tools set up and $proof_from saying
 # which; else 1 with the one line to act on in $proof_why, 3 when this is

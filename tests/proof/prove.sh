@@ -37,7 +37,13 @@ start=$SECONDS
 	-wp -wp-rte -wp-no-volatile -wp-init-const -wp-prover z3,cvc4 -wp-steps $steps -wp-timeout $limit \
 	-wp-par "${VESKNS_JOBS:-$(nproc 2>/dev/null || echo 2)}") >"$tmp/log" 2>&1
 rc=$?
-grep -vE 'Valid|^  (Qed|Z3|CVC4)|^\[wp\] \[' "$tmp/log"
+# GCC 15 and later warn when Frama-C, reading the annotations, defines or
+# undefines again the built-in macros it took from its first reading (in
+# its own ppannot*.c): of no line of the source, so left out, each with
+# its context lines.
+awk '/ppannot[^\/]*\.c:[0-9]+:[0-9]+: warning: (.__[A-Z0-9_]+. redefined|undefining .__[A-Z0-9_]+.)$/ { skip = 1; next }
+	skip && (/^ *[0-9]* \| / || /^<built-in>: note: /) { next }
+	{ skip = 0; print }' "$tmp/log" | grep -vE 'Valid|^  (Qed|Z3|CVC4)|^\[wp\] \['
 grep -A2 -E '\[Failed\]|\[Unknown\]|Timeout' "$tmp/log"
 # The provers' summary lines give each one's (fastest-mean-slowest) goal
 # and the most steps one took.
