@@ -173,6 +173,7 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET arm-none-eabi)
 set(CMAKE_ASM_COMPILER_TARGET arm-none-eabi)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -fuse-ld=lld)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]])
 vendor_test(vendor-c-clang ${guard} --run ${callers}/vendor-c-clang/build/kernel ${own_board} ${clang_allow}
