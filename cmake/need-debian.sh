@@ -18,7 +18,13 @@ prove=
 if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
 	prove=$proof_tools
 fi
-check="$lib $prove qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
+# arm-none-eabi-gcc 15 and later ship no <stdint.h> of their own: the C
+# library they read by default, picolibc, gives it; Debian 12's and 13's
+# keep their own, and picolibc apart.
+libc_tools="/usr/arm-none-eabi/include/stdint.h=picolibc-arm-none-eabi"
+libc=$libc_tools
+case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in bookworm | trixie) libc= ;; esac
+check="$lib $prove $libc qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
 	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
 	pkg-config=pkgconf reuse=reuse groff=groff-base
@@ -53,8 +59,9 @@ build_depends() {
 	printf 'Build-Depends: debhelper-compat (= 13)'
 	for need in $lib; do dep "$need" ''; done
 	for need in $check; do
-		case " $lib $proof_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
+		case " $lib $proof_tools $libc_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
 	done
+	for need in $libc_tools; do dep "$need" ' <!nocheck>'; done
 	for need in $proof_tools; do dep "$need" ' <!nocheck !noproof>'; done
 	echo
 }
