@@ -11,9 +11,10 @@
 # /root/veskns, and make, as the README has a user install it first;
 # COMMAND runs there as root under bash -c, its exit status ours. The
 # seconds spent making the root and running COMMAND are said last.
-# usage: foreign-root.sh [--keep DIR] [--source DIR] ARCH COMMAND...
+# usage: foreign-root.sh [--keep DIR [--keep-tree]] [--source DIR] ARCH COMMAND...
 #   --keep DIR: the root is made in DIR, or used again if DIR holds one,
-#   and kept; the tree is unpacked anew each time.
+#   and kept; the tree is unpacked anew each time, unless
+#   --keep-tree: a kept root's /root/veskns is left as it is.
 # RELEASE names the root's release (the machine's own by default).
 set -euo pipefail
 export LC_ALL=C
@@ -32,17 +33,20 @@ if [ "${1:-}" = --in-root ]; then # in the root, as root, from /srv
 	start=$SECONDS
 	{ apt-get update && apt-get install -y make; } >/srv/apt.log 2>&1 ||
 		{ tail -n 40 /srv/apt.log; echo "foreign-root: FAILED: apt-get install make"; exit 1; }
-	rm -rf /root/veskns && mkdir -p /root/veskns &&
-		tar -C /root/veskns --strip-components=1 -xzf /srv/veskns.tar.gz
+	if [ "$2" = yes ]; then
+		rm -rf /root/veskns && mkdir -p /root/veskns &&
+			tar -C /root/veskns --strip-components=1 -xzf /srv/veskns.tar.gz
+	fi
 	echo "foreign-root: $(uname -m) root, $(. /etc/os-release && echo "$PRETTY_NAME"); make installed in $((SECONDS - start)) s"
 	start=$SECONDS rc=0
-	cd /root/veskns && bash -c "$(cat /srv/command)" || rc=$?
+	cd /root/veskns 2>/dev/null || cd /root
+	bash -c "$(cat /srv/command)" || rc=$?
 	echo "foreign-root: the command exited $rc after $((SECONDS - start)) s"
 	exit $rc
 fi
 
 if [ "${1:-}" = --in-namespace ]; then # root of a user namespace of our own
-	shift; qemu=$1 root=$2 make_root=$3 arch=$4 tmp=$5
+	shift; qemu=$1 root=$2 make_root=$3 arch=$4 tmp=$5 tree=$6
 	# Real root maps our ids; until then we are nobody.
 	for _ in $(seq 200); do [ -s /proc/self/uid_map ] && [ "$(id -u)" = 0 ] && break; sleep 0.05; done
 	[ "$(id -u)" = 0 ] || { echo "foreign-root: FAILED: the user namespace was not mapped"; exit 1; }
@@ -72,18 +76,20 @@ if [ "${1:-}" = --in-namespace ]; then # root of a user namespace of our own
 	mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys" &&
 		mount -t tmpfs tmpfs "$root/tmp"
 	exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C \
-		bash /srv/foreign-root.sh --in-root
+		bash /srv/foreign-root.sh --in-root "$tree"
 fi
 
-keep='' src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+keep='' tree=yes src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 while [ $# -gt 0 ]; do
 	case $1 in
 	--keep) keep=$2; shift 2 ;;
+	--keep-tree) tree=no; shift ;;
 	--source) src=$(cd "$2" && pwd); shift 2 ;;
 	*) break ;;
 	esac
 done
-[ $# -ge 2 ] || { echo "usage: foreign-root.sh [--keep DIR] [--source DIR] ARCH COMMAND..."; exit 2; }
+[ $# -ge 2 ] || { echo "usage: foreign-root.sh [--keep DIR [--keep-tree]] [--source DIR] ARCH COMMAND..."; exit 2; }
+[ $tree = yes ] || [ -n "$keep" ] || { echo "foreign-root: --keep-tree needs --keep DIR"; exit 2; }
 arch=$1; shift
 qemu_machine "$arch" >/dev/null || { echo "foreign-root: $arch is not a machine this runs (arm64, armhf, armel)"; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "foreign-root: must run as root: it maps a user namespace's ids"; exit 1; }
@@ -113,7 +119,7 @@ else root=$tmp/root make_root=yes; fi
 # The user namespace, its ids mapped from here: there is no /etc/subuid
 # for unshare's own mapping.
 unshare --user --mount --pid --fork --kill-child bash "$tmp/foreign-root.sh" --in-namespace \
-	"$qemu" "$root" "$make_root" "$arch" "$tmp" &
+	"$qemu" "$root" "$make_root" "$arch" "$tmp" "$tree" &
 pid=$!
 for _ in $(seq 200); do
 	[ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" != "$(readlink /proc/self/ns/user)" ] && break; sleep 0.05
