@@ -121,9 +121,10 @@ else root=$tmp/root make_root=yes; fi
 unshare --user --mount --pid --fork --kill-child bash "$tmp/foreign-root.sh" --in-namespace \
 	"$qemu" "$root" "$make_root" "$arch" "$tmp" "$tree" &
 pid=$!
-# Stopped, the namespace goes too: its first process, pid 1 there,
-# ignores a TERM that unshare passes on, so unshare is killed (--kill-child).
-trap 'kill -KILL "$pid" 2>/dev/null; exit 130' INT TERM HUP
+# Stopped, the namespace goes too: its first process, pid 1 there, is
+# killed, and all in it with it (it ignores a TERM, and qemu's handler,
+# run with the program's credentials, clears unshare's --kill-child).
+trap 'kill -KILL $(cat "/proc/$pid/task/$pid/children" 2>/dev/null) "$pid" 2>/dev/null; exit 130' INT TERM HUP
 for _ in $(seq 200); do
 	[ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" != "$(readlink /proc/self/ns/user)" ] && break; sleep 0.05
 done
