@@ -78,9 +78,27 @@ funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u | tr '\n' ' 
 [ "$funcs" = "veskns_strcat " ] && pass "its only code is veskns_strcat" ||
 	fail "code symbols are '$funcs', want only veskns_strcat"
 
-calls=$("$OBJDUMP" -dr "$archive" | grep -cE 'R_(ARM_(CALL|PLT32|JUMP24)|X86_64_PLT32|X86_64_PC32)[[:space:]]+veskns_kern_assert')
-[ "$calls" = 2 ] && pass "calls veskns_kern_assert from two places" ||
-	fail "veskns_kern_assert is called from $calls places, want 2"
+# A call or tail call of the handler, as the archive's machine relocates it.
+machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
+case $machine in
+ARM) calls='R_ARM_(CALL|PLT32|JUMP24)' ;;
+'Advanced Micro Devices X86-64') calls='R_X86_64_(PLT32|PC32)' ;;
+AArch64) calls='R_AARCH64_(CALL26|JUMP26)' ;;
+*) calls='' ;;
+esac
+if [ -z "$calls" ]; then
+	fail "no call relocations known for the machine '$machine': name them in tests/archive/check-archive.sh"
+else
+	n=$("$OBJDUMP" -dr "$archive" | grep -cE "${calls}[[:space:]]+veskns_kern_assert")
+	[ "$n" = 2 ] && pass "calls veskns_kern_assert from two places ($machine relocations)" ||
+		fail "veskns_kern_assert is called from $n places ($machine relocations), want 2"
+fi
+# The host archive is this machine's own, as its shell is.
+if [ "$arch" = host ]; then
+	own=$("$READELF" -h "$(readlink -f /bin/sh)" | sed -n 's/^ *Machine: *//p')
+	[ "$machine" = "$own" ] && pass "the host archive is for this machine, $own" ||
+		fail "the host archive is for '$machine', this machine is '$own'"
+fi
 
 # Host: the routine on a 64-byte line of its own, wherever a linker puts it.
 if [ "$arch" = host ]; then

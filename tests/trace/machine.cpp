@@ -46,6 +46,21 @@ Convention x86_64_sysv()
 	return c;
 }
 
+Convention aarch64_aapcs64()
+{
+	Convention c{"host", "AArch64", UC_ARCH_ARM64, UC_MODE_ARM,
+	    {UC_ARM64_REG_X0, UC_ARM64_REG_X1, UC_ARM64_REG_X2, UC_ARM64_REG_X3, UC_ARM64_REG_X4},
+	    UC_ARM64_REG_SP, UC_ARM64_REG_PC, UC_ARM64_REG_X0, UC_ARM64_REG_NZCV, UC_ARM64_REG_X30,
+	    {{"x29", UC_ARM64_REG_X29}, {"x30", UC_ARM64_REG_X30}, {"sp", UC_ARM64_REG_SP}},
+	    {"x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27", "x28", "x29", "sp"}, {"x30"}, 8};
+	for (int i = 0; i <= 28; i++) {
+		c.regs["x" + std::to_string(i)] = UC_ARM64_REG_X0 + i;
+		if (i <= 18)  // x18 too: a temporary on Linux
+			c.clobbered.push_back("x" + std::to_string(i));
+	}
+	return c;
+}
+
 Machine::Machine(const Convention &c, const Image &img) : c_(c), img_(img)
 {
 	check(uc_open(c.arch, c.mode, &uc_), "open");
@@ -60,7 +75,8 @@ Machine::Machine(const Convention &c, const Image &img) : c_(c), img_(img)
 	if (img.handler / kPage != kRet / kPage || (img.handler >= low && img.handler < high))
 		die("the handler is not where the trace expects it: see image.ld");
 	check(uc_mem_map(uc_, kRet / kPage * kPage, kPage, UC_PROT_READ | UC_PROT_EXEC), "map");
-	std::vector<uint32_t> nops(kPage / 4, c.arch == UC_ARCH_ARM ? 0xe1a00000u : 0x90909090u);
+	const uint32_t nop = c.arch == UC_ARCH_ARM ? 0xe1a00000u : c.arch == UC_ARCH_ARM64 ? 0xd503201fu : 0x90909090u;
+	std::vector<uint32_t> nops(kPage / 4, nop);
 	check(uc_mem_write(uc_, kRet / kPage * kPage, nops.data(), kPage), "load");
 	check(uc_mem_map(uc_, kStack, kStackSize, UC_PROT_READ | UC_PROT_WRITE), "map");
 	check(uc_mem_map(uc_, kTAddr, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
@@ -197,7 +213,7 @@ u64 Machine::leave_stub(u64 junk)
 		set(c_.regs.at(r), ~junk ^ (c_.regs.at(r) * 0x2545f4914f6cdd1dull));
 	u64 flags = 0;
 	uc_reg_read(uc_, c_.flags, &flags);
-	flags ^= c_.arch == UC_ARCH_ARM ? 0xf0000000u : 0x8d5u;  // NZCV; CF PF AF ZF SF OF
+	flags ^= c_.arch == UC_ARCH_X86 ? 0x8d5u : 0xf0000000u;  // CF PF AF ZF SF OF; NZCV
 	uc_reg_write(uc_, c_.flags, &flags);
 	return ret;
 }

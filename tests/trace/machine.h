@@ -39,9 +39,10 @@ struct Convention {
 };
 
 // The pre-EABI GNU ARM convention on the given Unicorn core, named so in
-// messages; x86-64 System V.
+// messages; the hosts': x86-64 System V, AArch64's procedure call standard.
 Convention arm_apcs(int model, const char *core);
 Convention x86_64_sysv();
+Convention aarch64_aapcs64();
 
 struct Access {
 	u64 pc, addr;
