@@ -79,9 +79,6 @@ include $(CURDIR)/tools/build-environment.mk
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.
 unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
-# Nor through MAKEFLAGS to the makes of CMake's trees, which export them:
-# qemu-user, for one, takes QEMU_CPU from every program's environment.
-MAKEOVERRIDES := $(filter-out $(addsuffix =%,BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS),$(MAKEOVERRIDES))
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
 # GNU's folders, relative to prefix, as the trees' install rules take

@@ -157,14 +157,22 @@ run_release() {
 	return $rc
 }
 
-# Every release at once, each reported whole when it ends.
+# The releases side by side, one for each three processors (one at a time
+# on a machine of two, where more would leave the benchmark's figures to
+# the others), each reported whole in order.
 chmod 755 "$tmp" # apt downloads as an unprivileged user
 releases=(bookworm trixie forky sid)
-declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13" [forky]="Debian testing" [sid]="Debian unstable") pid=()
-for rel in "${releases[@]}"; do run_release $rel & pid[$rel]=$!; done
+declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13" [forky]="Debian testing" [sid]="Debian unstable")
+at_once=$(($(nproc) / 3))
+[ "$at_once" -ge 1 ] || at_once=1
+for rel in "${releases[@]}"; do
+	while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || :; done
+	{ rc=0; run_release $rel || rc=$?; echo $rc >"$tmp/$rel.rc"; } &
+done
+wait
 failed=0 skipped=0
 for rel in "${releases[@]}"; do
-	rc=0; wait "${pid[$rel]}" || rc=$?
+	rc=$(cat "$tmp/$rel.rc" 2>/dev/null || echo 1)
 	echo "==== ${name[$rel]} ($rel)"
 	awk '/^== /{on=1} on && !/^I: /' "$tmp/$rel.log"
 	if [ $rc = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed in $(cat "$tmp/$rel.seconds") s"
