@@ -79,6 +79,11 @@ include $(CURDIR)/tools/build-environment.mk
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.
 unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
+# Nor through MAKEFLAGS, whose variables the makes of CMake's trees would
+# define and export again (qemu-user, for one, reads QEMU_CPU from every
+# program's environment): the builds get its options alone, every word
+# before its "--".
+UNSET_VARS = MAKEFLAGS="$${MAKEFLAGS%% -- *}"
 # Under make -jN the builds share its job slots; otherwise they take JOBS.
 PARALLEL   = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
 # GNU's folders, relative to prefix, as the trees' install rules take
@@ -129,8 +134,8 @@ all:
 	@$(NEED) lib
 	@$(call configure,host,$(call NO_TESTS,host))
 	@$(call configure,arm,$(call NO_TESTS,arm))
-	+cmake --build $(BUILD)/host $(PARALLEL)
-	+cmake --build $(BUILD)/arm $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
 	@echo "host archive: $(BUILD)/host/libveskns.a"
 
@@ -139,8 +144,8 @@ configure-tests:
 	@$(NEED) check
 	@$(call configure,host)
 	@$(call configure,arm)
-	+cmake --build $(BUILD)/host $(PARALLEL)
-	+cmake --build $(BUILD)/arm $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL)
 
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package

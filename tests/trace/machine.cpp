@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -78,9 +79,11 @@ Machine::Machine(const Convention &c, const Image &img) : c_(c), img_(img)
 	const uint32_t nop = c.arch == UC_ARCH_ARM ? 0xe1a00000u : c.arch == UC_ARCH_ARM64 ? 0xd503201fu : 0x90909090u;
 	std::vector<uint32_t> nops(kPage / 4, nop);
 	check(uc_mem_write(uc_, kRet / kPage * kPage, nops.data(), kPage), "load");
-	check(uc_mem_map(uc_, kStack, kStackSize, UC_PROT_READ | UC_PROT_WRITE), "map");
-	check(uc_mem_map(uc_, kTAddr, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
-	check(uc_mem_map(uc_, kAppendAddr, kStrSize, UC_PROT_READ | UC_PROT_WRITE), "map");
+	const u64 bases[] = {kStack, kTAddr, kAppendAddr}, sizes[] = {kStackSize, kStrSize, kStrSize};
+	for (int i = 0; i < 3; i++) {
+		rams_[i] = {bases[i], std::vector<unsigned char>(sizes[i])};
+		check(uc_mmio_map(uc_, bases[i], sizes[i], ram_read, &rams_[i], ram_write, &rams_[i]), "map");
+	}
 	uc_hook h;
 	check(uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void *>(on_code), this, 1, 0), "hook");
 	check(uc_hook_add(uc_, &h, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE, reinterpret_cast<void *>(on_mem),
@@ -135,13 +138,46 @@ void Machine::set(int id, u64 v)
 	uc_reg_write(uc_, id, &v);
 }
 
-void Machine::write(u64 at, const void *p, size_t n) { check(uc_mem_write(uc_, at, p, n), "write"); }
+Machine::Ram *Machine::ram(u64 at, size_t n)
+{
+	for (Ram &r : rams_)
+		if (at >= r.base && at - r.base + n <= r.bytes.size())
+			return &r;
+	return nullptr;
+}
+
+u64 Machine::ram_read(uc_engine *, u64 off, unsigned size, void *ram)
+{
+	u64 v = 0;
+	memcpy(&v, static_cast<Ram *>(ram)->bytes.data() + off, std::min<unsigned>(size, 8));
+	return v;
+}
+
+void Machine::ram_write(uc_engine *, u64 off, unsigned size, u64 value, void *ram)
+{
+	memcpy(static_cast<Ram *>(ram)->bytes.data() + off, &value, std::min<unsigned>(size, 8));
+}
+
+void Machine::write(u64 at, const void *p, size_t n)
+{
+	if (Ram *r = ram(at, n))
+		memcpy(r->bytes.data() + (at - r->base), p, n);
+	else
+		check(uc_mem_write(uc_, at, p, n), "write");
+}
+
+bool Machine::read(u64 at, void *p, size_t n)
+{
+	if (Ram *r = ram(at, n))
+		return memcpy(p, r->bytes.data() + (at - r->base), n), true;
+	return uc_mem_read(uc_, at, p, n) == UC_ERR_OK;
+}
 
 std::string Machine::text(u64 at)
 {
 	std::string s;
 	char ch;
-	while (s.size() < 256 && uc_mem_read(uc_, at + s.size(), &ch, 1) == UC_ERR_OK && ch)
+	while (s.size() < 256 && read(at + s.size(), &ch, 1) && ch)
 		s += ch;
 	return s;
 }
@@ -185,7 +221,7 @@ void Machine::on_code(uc_engine *, u64 addr, uint32_t, void *self)
 			if (m.c_.args[i] >= 0)
 				e.args[i] = m.get(m.c_.args[i]);
 			else
-				uc_mem_read(m.uc_, e.sp, &w, 4), e.args[i] = w;
+				m.read(e.sp, &w, 4), e.args[i] = w;
 		}
 		m.entries.push_back(e);
 		uc_emu_stop(m.uc_);
@@ -206,7 +242,8 @@ u64 Machine::leave_stub(u64 junk)
 		ret = get(c_.link);
 	} else {
 		const u64 sp = get(c_.sp);
-		check(uc_mem_read(uc_, sp, &ret, 8), "read");
+		if (!read(sp, &ret, 8))
+			die("the return address is off the stack");
 		set(c_.sp, sp + 8);
 	}
 	for (const std::string &r : c_.clobbered)

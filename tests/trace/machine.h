@@ -59,6 +59,7 @@ struct Entry {  // one entry into the handler
 class Machine {
 public:
 	Machine(const Convention &c, const Image &img);
+	Machine(const Machine &) = delete;  // Unicorn holds its memory's address
 	~Machine();
 
 	// One call; false, with why set, when the emulator stopped on a fault.
@@ -67,6 +68,7 @@ public:
 	u64 get(int id);
 	void set(int id, u64 v);
 	void write(u64 at, const void *p, size_t n);
+	bool read(u64 at, void *p, size_t n);
 	std::string text(u64 at);
 	std::string where(u64 a) const;  // an address, told by the region it lies in
 	bool constant(u64 a) const { return a >= img_.low && a < img_.high; }
@@ -78,6 +80,18 @@ public:
 	std::string why;
 
 private:
+	// The stack and the strings: memory of ours that Unicorn reaches as
+	// device memory, so that no access takes its TLB's fast path. On an
+	// AArch64 host, Unicorn (2.0.1, 2.1.1) calls no read hook for a read
+	// of a RAM page that a write has entered in that TLB.
+	struct Ram {
+		u64 base;
+		std::vector<unsigned char> bytes;
+	};
+	static u64 ram_read(uc_engine *, u64 off, unsigned size, void *ram);
+	static void ram_write(uc_engine *, u64 off, unsigned size, u64 value, void *ram);
+	Ram *ram(u64 at, size_t n);
+
 	static void on_code(uc_engine *, u64 addr, uint32_t, void *self);
 	static void on_mem(uc_engine *, uc_mem_type type, u64 addr, int size, int64_t value, void *self);
 	void settle();  // the stack pointer after the last instruction's accesses
@@ -86,6 +100,7 @@ private:
 	const Convention &c_;
 	const Image &img_;
 	uc_engine *uc_ = nullptr;
+	Ram rams_[3];
 	u64 pc_ = 0, sp_ = 0;
 	size_t settled_ = 0;
 	bool in_stub_ = false;
