@@ -15,9 +15,10 @@
 # build and the package tell ARM from the host so.
 # veskns_compiler_flags(VAR LANG): what CMake adds to LANG's compiler's
 # command, its first arguments and Clang's target, for asking it so.
+# veskns_clang_flags(VAR FLAG...): FLAG... as Clang takes them: without
+# GCC's -m(no-)thumb-interwork, since Clang always interworks.
 # veskns_caller_flags_for(VAR LANG FLAG...): the callers' flags FLAG... as
-# LANG's compiler takes them: Clang, which always interworks, has no
-# -m(no-)thumb-interwork.
+# LANG's compiler takes them.
 function(veskns_arm_rank var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
@@ -63,10 +64,16 @@ function(veskns_compiler_flags var lang)
   set(${var} ${flags} PARENT_SCOPE)
 endfunction()
 
+function(veskns_clang_flags var)
+  set(flags ${ARGN})
+  list(FILTER flags EXCLUDE REGEX "^-m(no-)?thumb-interwork$")
+  set(${var} ${flags} PARENT_SCOPE)
+endfunction()
+
 function(veskns_caller_flags_for var lang)
   set(flags ${ARGN})
   if(CMAKE_${lang}_COMPILER_ID MATCHES "Clang")
-    list(FILTER flags EXCLUDE REGEX "^-m(no-)?thumb-interwork$")
+    veskns_clang_flags(flags ${flags})
   endif()
   set(${var} ${flags} PARENT_SCOPE)
 endfunction()
