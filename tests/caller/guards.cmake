@@ -263,18 +263,6 @@ if(VESKNS_BUILD_NAME)
 endif()
 meson_way(meson ${prefix} --run ${callers}/meson/build/kernel ${own_board}
   -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram})
-# Clang with ld.lld, through the build's module for Clang.
-set(meson_c "['clang', '--target=arm-none-eabi']")
-set(meson_cpp "['clang++', '--target=arm-none-eabi']")
-meson_way(meson-clang ${prefix} --run ${callers}/meson-clang/build/kernel ${own_board} ${clang_allow}
-  -- -Dpackage=${own_package}-clang -Darch=${own_arch} -Dram=${own_ram})
-# ... and arm-none-eabi-gcc.
-set(meson_c "'arm-none-eabi-gcc'")
-set(meson_cpp "'arm-none-eabi-g++'")
-meson_way(meson-none-eabi ${prefix} --run ${callers}/meson-none-eabi/build/kernel ${own_board}
-  -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram})
-set(meson_c "'${CMAKE_C_COMPILER}'")
-set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
 if(NOT VESKNS_INTERWORK)
   meson_way(thumb-meson ${prefix} --refused "${thumb_stopped}"
     -- -Dpackage=${own_package} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)
@@ -334,131 +322,92 @@ vendor_test(no-handler-vendor ${vendor} --refused "${no_handler}" -- -DCMAKE_TOO
 meson_way(no-handler-meson ${prefix} --refused "${no_handler}"
   -- -Dpackage=${own_package} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
 
-# The guards and the handler's reference under each toolchain's linker:
-# arm-none-eabi-gcc's GNU ld and Clang's ld.lld, which checks no ABI of
-# its own, through doc/kernels.md's lines; EABI code that includes
-# veskns.h, stopped under GNU ld by its own check (and under ld.lld by the
-# guard, arm.caller.eabi-lld).
-set(clang_by_hand "make by hand|make by hand clang")
-set(clang_pkg_config "make pkg-config|make pkg-config clang")
-if(NOT VESKNS_INTERWORK)
-  set(make_refused "${thumb_stopped}")
-  make_refused(thumb-make-none-eabi "make by hand" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named} ${none_eabi})
-  make_refused(thumb-make-clang "${clang_by_hand}" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named} ${clang_make})
-endif()
-set(make_refused "${no_handler}")
-make_refused(no-handler-make-none-eabi "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${interwork} ${named}
-  NO_HANDLER=1 ${none_eabi})
-set(make_refused "undefined symbol: veskns_kern_assert")
-make_refused(no-handler-make-clang "${clang_by_hand}" VESKNS=${prefix} ARCH=${own_arch} ${named} NO_HANDLER=1
-  ${clang_make})
-set(make_refused "has EABI version 0, but target kernel has EABI version 5")
-make_refused(eabi-make "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${named} RAM_BASE=${own_ram}
-  "VESKNS_CFLAGS=-I${prefix}/lib/arm-apcs-gnu/include -marm -mfloat-abi=soft")
-if(VESKNS_SHIPPED)
-  below(make_refused ${low_rank} ${interwork_rank})
-  set(toolchain_level_tests)
-  foreach(way "none-eabi|make pkg-config|${none_eabi}" "clang|${clang_pkg_config}|${clang_make}")
-    string(REPLACE "|" ";" way "${way}")
-    list(POP_FRONT way name)
-    set(blocks)
-    while(way MATCHES "^make ")
-      list(POP_FRONT way block)
-      list(APPEND blocks --block ${block})
-    endwhile()
-    list(JOIN blocks "|" joined)
-    string(REPLACE "--block|" "" joined "${joined}")
-    kernel_make(level-make-${name} ${multi}/usr later ${blocks} ${clang_allow} -- VESKNS_BUILD=${second} ${way})
-    make_refused(level-make-${name}-older "${joined}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
-      ARCH=-march=${low_march} RAM_BASE=${own_ram} ${way})
-    list(APPEND toolchain_level_tests arm.caller.level-make-${name} arm.caller.level-make-${name}-older)
+# The guards and the handler's reference under each of the other
+# toolchains' linkers, arm-none-eabi-gcc's GNU ld and Clang's ld.lld, which
+# checks no ABI of its own, in each way of linking, both ways: the kernel
+# at the archive's level through Meson, and at the second build's through
+# pkg-config, ld itself, the build's toolchain file and Meson, each booted;
+# Thumb code, a kernel of an older level and one without the handler,
+# each stopped. EABI code that includes veskns.h is stopped under GNU ld
+# by its own check (eabi-make) and under ld.lld by the guard (eabi-lld).
+# toolchain_tests(NAME MAKE ARGS... BY_HAND BLOCKS... PKG_CONFIG BLOCKS...
+#   SUFFIX S PC_SUFFIX P MESON_C C MESON_CPP C++ NO_HANDLER MESSAGE
+#   [ALLOW CALLER.SH OPTIONS...]): NAME's tests; its make's arguments, the
+#   blocks of doc/kernels.md by hand and through pkg-config, its toolchain
+#   file's and pkg-config module's suffixes, its compilers for Meson, what
+#   its linker says of a missing handler, what it may warn.
+function(toolchain_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 tc "" "SUFFIX;PC_SUFFIX;MESON_C;MESON_CPP;NO_HANDLER" "MAKE;BY_HAND;PKG_CONFIG;ALLOW")
+  set(meson_c "${tc_MESON_C}")
+  set(meson_cpp "${tc_MESON_CPP}")
+  list(JOIN tc_BY_HAND "|" by_hand)
+  list(JOIN tc_PKG_CONFIG "|" pc_blocks)
+  set(pc_options)
+  foreach(block IN LISTS tc_PKG_CONFIG)
+    list(APPEND pc_options --block "${block}")
   endforeach()
-  # ARMv5T, which no build is for, is older than an ARMv5TE archive, though
-  # both are __ARM_ARCH 5.
-  if(NOT interwork_rank LESS 50)
-    below(make_refused 50 ${interwork_rank})
-    string(REPLACE "built for ARMv5TE" "built for ARMv5T" make_refused "${make_refused}")
-    make_refused(level-make-armv5t-older "make pkg-config" VESKNS=${multi}/usr VESKNS_BUILD=${second}
-      ARCH=-march=armv5t RAM_BASE=${own_ram})
-    list(APPEND toolchain_level_tests arm.caller.level-make-armv5t-older)
-  endif()
-  set_property(TEST ${toolchain_level_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
-endif()
-
-# The same guards in the other ways of linking, under each of the other
-# toolchains: NAME|MAKE ARGS|PKG-CONFIG BLOCKS|TOOLCHAIN FILE SUFFIX|
-# PKG-CONFIG SUFFIX (- for none)|MESON C|MESON C++|NO-HANDLER MESSAGE|
-# CALLER.SH OPTIONS.
-list(JOIN none_eabi "|" none_eabi_args)
-list(JOIN clang_make "|" clang_args)
-set(toolchain_ways
-  "none-eabi|${none_eabi_args}|make pkg-config|-none-eabi|-|'arm-none-eabi-gcc'|'arm-none-eabi-g++'|${no_handler}"
-  "clang|${clang_args}|${clang_pkg_config}|-clang|-clang|['clang', '--target=arm-none-eabi']|\
-['clang++', '--target=arm-none-eabi']|undefined symbol: veskns_kern_assert|--allow|${lld_warning}")
-set(toolchain_tests)
-foreach(tc IN LISTS toolchain_ways)
-  string(REPLACE "|" ";" tc "${tc}")
-  list(POP_FRONT tc name)
-  set(tc_make)
-  while(tc MATCHES "^[A-Z_]+=")
-    list(POP_FRONT tc arg)
-    list(APPEND tc_make "${arg}")
-  endwhile()
-  set(pc_list)
-  while(tc MATCHES "^make ")
-    list(POP_FRONT tc block)
-    list(APPEND pc_list "${block}")
-  endwhile()
-  list(JOIN pc_list "|" pc_blocks)
-  set(tc_blocks)
-  list(POP_FRONT tc suffix pc_suffix meson_c meson_cpp tc_no_handler)
-  if(pc_suffix STREQUAL "-")
-    set(pc_suffix)
-  endif()
-  set(tc_allow ${tc})
-  foreach(block IN LISTS pc_list)
-    list(APPEND tc_blocks --block "${block}")
-  endforeach()
-  set(tc_toolchain ${prefix}/lib/cmake/veskns/${VESKNS_TOOLCHAIN}${suffix}.cmake)
+  set(tc_toolchain ${prefix}/lib/cmake/veskns/${VESKNS_TOOLCHAIN}${tc_SUFFIX}.cmake)
+  meson_way(meson-${name} ${prefix} --run ${callers}/meson-${name}/build/kernel ${own_board} ${tc_ALLOW}
+    -- -Dpackage=${own_package}${tc_PC_SUFFIX} -Darch=${own_arch} -Dram=${own_ram})
   if(NOT VESKNS_INTERWORK)
     set(make_refused "${thumb_stopped}")
+    make_refused(thumb-make-${name} "${by_hand}" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named} ${tc_MAKE})
     make_refused(thumb-make-pkg-config-${name} "${pc_blocks}" VESKNS=${prefix} ARCH=${thumb_arch} THUMB=1 ${named}
-      ${tc_make})
+      ${tc_MAKE})
     build_and_test(thumb-cmake-toolchain-${name} ${kernel} --refused "${thumb_stopped}"
       -- -DCMAKE_TOOLCHAIN_FILE=${tc_toolchain} -DKERNEL_ARCH=${thumb_arch} -DRAM_BASE=${own_ram} -DTHUMB_FILE=ON)
     meson_way(thumb-meson-${name} ${prefix} --refused "${thumb_stopped}"
-      -- -Dpackage=${own_package}${pc_suffix} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)
+      -- -Dpackage=${own_package}${tc_PC_SUFFIX} -Darch=${thumb_arch} -Dram=${own_ram} -Dthumb=true)
   endif()
-  build_and_test(no-handler-cmake-toolchain-${name} ${kernel} --refused "${tc_no_handler}"
+  set(make_refused "${tc_NO_HANDLER}")
+  make_refused(no-handler-make-${name} "${by_hand}" VESKNS=${prefix} ARCH=${own_arch} ${named} NO_HANDLER=1 ${tc_MAKE})
+  build_and_test(no-handler-cmake-toolchain-${name} ${kernel} --refused "${tc_NO_HANDLER}"
     -- -DCMAKE_TOOLCHAIN_FILE=${tc_toolchain} -DRAM_BASE=${own_ram} -DNO_HANDLER=ON)
-  meson_way(no-handler-meson-${name} ${prefix} --refused "${tc_no_handler}"
-    -- -Dpackage=${own_package}${pc_suffix} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
-  if(VESKNS_SHIPPED)
-    # The second build at its level boots, and a kernel of the level below
-    # it is stopped: with ld itself, the build's toolchain file and Meson.
-    below(make_refused ${low_rank} ${interwork_rank})
-    kernel_make(level-make-ld-${name} ${multi}/usr later ${tc_blocks} ${tc_allow}
-      -- VESKNS_BUILD=${second} ${tc_make} LINK_WITH_LD=1)
-    make_refused(level-make-ld-${name}-older "${pc_blocks}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
-      ARCH=-march=${low_march} RAM_BASE=${own_ram} ${tc_make} LINK_WITH_LD=1)
-    set(second_tc ${multi}/usr/lib/cmake/veskns/arm-apcs-gnu-${second}${suffix}.cmake)
-    build_and_test(level-cmake-toolchain-${name} ${kernel} --boot ${later_board} ${tc_allow}
-      -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${later_ram} -DTHUMB_FILE=ON)
-    build_and_test(level-cmake-toolchain-${name}-older ${kernel} --refused "${make_refused}"
-      -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
-    meson_way(level-meson-${name} ${multi}/usr --run ${callers}/level-meson-${name}/build/kernel ${later_board}
-      ${tc_allow} -- -Dpackage=veskns-arm-${second}${pc_suffix} -Darch=-march=${second_march} -Dram=${later_ram}
-      -Dthumb=true)
-    meson_way(level-meson-${name}-older ${multi}/usr --refused "${make_refused}"
-      -- -Dpackage=veskns-arm-${second}${pc_suffix} -Darch=-march=${low_march} -Dram=${own_ram})
-    foreach(t level-make-ld-${name} level-make-ld-${name}-older level-cmake-toolchain-${name}
-        level-cmake-toolchain-${name}-older level-meson-${name} level-meson-${name}-older)
-      list(APPEND toolchain_tests arm.caller.${t})
-    endforeach()
+  meson_way(no-handler-meson-${name} ${prefix} --refused "${tc_NO_HANDLER}"
+    -- -Dpackage=${own_package}${tc_PC_SUFFIX} -Darch=${own_arch} -Dram=${own_ram} -Dhandler=false)
+  if(NOT VESKNS_SHIPPED)
+    return()
   endif()
-endforeach()
-if(toolchain_tests)
-  set_property(TEST ${toolchain_tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+  below(make_refused ${low_rank} ${interwork_rank})
+  set(second_tc ${multi}/usr/lib/cmake/veskns/arm-apcs-gnu-${second}${tc_SUFFIX}.cmake)
+  foreach(ld "" "-ld|LINK_WITH_LD=1")
+    string(REPLACE "|" ";" ld "${ld}")
+    list(POP_FRONT ld way)
+    kernel_make(level-make${way}-${name} ${multi}/usr later ${pc_options} ${tc_ALLOW}
+      -- VESKNS_BUILD=${second} ${tc_MAKE} ${ld})
+    make_refused(level-make${way}-${name}-older "${pc_blocks}" VESKNS=${multi}/usr VESKNS_BUILD=${second}
+      ARCH=-march=${low_march} RAM_BASE=${own_ram} ${tc_MAKE} ${ld})
+  endforeach()
+  build_and_test(level-cmake-toolchain-${name} ${kernel} --boot ${later_board} ${tc_ALLOW}
+    -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${later_ram} -DTHUMB_FILE=ON)
+  build_and_test(level-cmake-toolchain-${name}-older ${kernel} --refused "${make_refused}"
+    -- -DCMAKE_TOOLCHAIN_FILE=${second_tc} -DRAM_BASE=${own_ram} -DKERNEL_ARCH=-march=${low_march})
+  meson_way(level-meson-${name} ${multi}/usr --run ${callers}/level-meson-${name}/build/kernel ${later_board}
+    ${tc_ALLOW} -- -Dpackage=veskns-arm-${second}${tc_PC_SUFFIX} -Darch=-march=${second_march} -Dram=${later_ram}
+    -Dthumb=true)
+  meson_way(level-meson-${name}-older ${multi}/usr --refused "${make_refused}"
+    -- -Dpackage=veskns-arm-${second}${tc_PC_SUFFIX} -Darch=-march=${low_march} -Dram=${own_ram})
+  set(tests)
+  foreach(way make make-ld cmake-toolchain meson)
+    list(APPEND tests arm.caller.level-${way}-${name} arm.caller.level-${way}-${name}-older)
+  endforeach()
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
+endfunction()
+toolchain_tests(none-eabi MAKE ${none_eabi} ${interwork} BY_HAND "make by hand" PKG_CONFIG "make pkg-config"
+  SUFFIX -none-eabi MESON_C "'arm-none-eabi-gcc'" MESON_CPP "'arm-none-eabi-g++'" NO_HANDLER "${no_handler}")
+toolchain_tests(clang MAKE ${clang_make} BY_HAND "make by hand" "make by hand clang"
+  PKG_CONFIG "make pkg-config" "make pkg-config clang" SUFFIX -clang PC_SUFFIX -clang
+  MESON_C "['clang', '--target=arm-none-eabi']" MESON_CPP "['clang++', '--target=arm-none-eabi']"
+  NO_HANDLER "undefined symbol: veskns_kern_assert" ALLOW ${clang_allow})
+set(make_refused "has EABI version 0, but target kernel has EABI version 5")
+make_refused(eabi-make "make by hand" VESKNS=${prefix} ARCH=${own_arch} ${named} RAM_BASE=${own_ram}
+  "VESKNS_CFLAGS=-I${prefix}/lib/arm-apcs-gnu/include -marm -mfloat-abi=soft")
+# ARMv5T, which no build is for, is older than an ARMv5TE archive, though
+# both are __ARM_ARCH 5.
+if(VESKNS_SHIPPED AND NOT interwork_rank LESS 50)
+  below(make_refused 50 ${interwork_rank})
+  string(REPLACE "built for ARMv5TE" "built for ARMv5T" make_refused "${make_refused}")
+  make_refused(level-make-armv5t-older "make pkg-config" VESKNS=${multi}/usr VESKNS_BUILD=${second}
+    ARCH=-march=armv5t RAM_BASE=${own_ram})
+  set_property(TEST arm.caller.level-make-armv5t-older APPEND PROPERTY FIXTURES_REQUIRED arm-two-builds)
 endif()
-set(meson_c "'${CMAKE_C_COMPILER}'")
-set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
