@@ -26,8 +26,9 @@
 #                    that begins with TEXT
 #   --shown NAME     the block of DOC that shows what it printed (default
 #                    the README's "caller output")
-#   --allow LINE     a warning the build may print, this line exactly: one
-#                    the documents name as harmless
+#   --allow BLOCK    warnings the build may print, each line of
+#                    doc/kernels.md's block BLOCK exactly: those it names
+#                    as harmless
 #   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
@@ -43,7 +44,8 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	--lines) lines=$2 ;;
 	--block) blocks+=("$2") ;;
 	--env) env+=("$2") ;;
-	--allow) allowed+=("$2") ;;
+	--allow) mapfile -t -O "${#allowed[@]}" allowed < <(code "$top/doc/kernels.md" "$2")
+		[ ${#allowed[@]} -gt 0 ] || { fail "doc/kernels.md has no block '$2' of warnings to allow"; exit 1; } ;;
 	--run) run=$2 ;;
 	--board) board=$2 ;;
 	--cpu) cpu=$2 ;;

@@ -171,8 +171,8 @@ for tool in arm-none-eabi-gcc:gcc-arm-none-eabi clang:clang ld.lld:lld; do
 		bad "${tool%%:*} is not that of the release's package ${tool#*:} (${path:-none}, ${owner:-no package})"
 done
 none_eabi=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
-clang=("CC=clang --target=arm-none-eabi" "CXX=clang++ --target=arm-none-eabi" LD=ld.lld GNU_LD=)
-lld=(--allow "ld.lld: warning: lld uses blx instruction, no object with architecture supporting feature detected")
+clang=("CC=clang --target=arm-none-eabi" "CXX=clang++ --target=arm-none-eabi" LD=ld.lld)
+lld=(--allow 'lld warning')
 pkg_config=(--doc "$tree/doc/kernels.md" --lines @D/veskns.mk --block 'make lines' --block 'make pkg-config')
 caller make-none-eabi-pkg-config "arm-none-eabi-gcc, doc/kernels.md's lines with pkg-config, $booted" "${pkg_config[@]}" \
 	--run @D/kernel --board "$board" -- "${make_kernel[@]}" "${none_eabi[@]}"
