@@ -59,8 +59,8 @@ else
 fi
 # The stage's stand-ins for the C library's headers (stage.sh) are not
 # the library's.
-(cd "$stage" && find . -type f | grep -vxE './usr/include/(stdint|limits|string|stddef|stdarg)\.h' |
-	xargs sha256sum) >"$tmp/sums"
+stand_ins=$(printf '|%s' "${c_library_stand_ins[@]}")
+(cd "$stage" && find . -type f | grep -vxE "./usr/include/(${stand_ins#|})\.h" | xargs sha256sum) >"$tmp/sums"
 (cd "$tmp/order/host-first" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
 	pass "the copy installs the same bytes as the tree's own build folder" ||
 	fail "the copy installs other bytes than the tree's own build folder:"$'\n'"$(cat "$tmp/diff")"

@@ -56,7 +56,7 @@ cmp -s "$tree/libveskns.a" "$stage/$lib/libveskns.a" &&
 # An ARM kernel built against the stage must not reach the host's include
 # folder: there, stand-ins for the C library's headers stop the compile.
 if [ "$kind" = arm ]; then
-	for h in stdint limits string stddef stdarg; do
+	for h in "${c_library_stand_ins[@]}"; do
 		echo "#error the host's include folder is on an ARM kernel's include path: $h.h" >"$stage/usr/include/$h.h"
 	done
 fi

@@ -24,6 +24,10 @@ status=0
 # in TMPDIR gives way to /tmp.
 case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+# The C library's headers for which the install fixture's stage holds
+# stand-ins that stop a compile (tests/install/stage.sh), its usr/include
+# a host's as a kernel at /usr meets it.
+c_library_stand_ins=(stdint limits string stddef stdarg)
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
