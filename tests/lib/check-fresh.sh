@@ -167,7 +167,7 @@ at_once=$(($(nproc) / 3))
 [ "$at_once" -ge 1 ] || at_once=1
 for rel in "${releases[@]}"; do
 	while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || :; done
-	{ rc=0; run_release $rel || rc=$?; echo $rc >"$tmp/$rel.rc"; } &
+	{ rc=0; run_release "$rel" || rc=$?; echo $rc >"$tmp/$rel.rc"; } &
 done
 wait
 failed=0 skipped=0
@@ -175,7 +175,7 @@ for rel in "${releases[@]}"; do
 	rc=$(cat "$tmp/$rel.rc" 2>/dev/null || echo 1)
 	echo "==== ${name[$rel]} ($rel)"
 	awk '/^== /{on=1} on && !/^I: /' "$tmp/$rel.log"
-	if [ $rc = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed in $(cat "$tmp/$rel.seconds") s"
+	if [ "$rc" = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed in $(cat "$tmp/$rel.seconds") s"
 	elif ! grep -q '^== ' "$tmp/$rel.log" && grep -qE "$offline" "$tmp/$rel.log"; then
 		echo "check-fresh: ${name[$rel]}: SKIPPED: Debian's archive cannot be reached"; skipped=$((skipped + 1))
 	else

@@ -21,7 +21,7 @@ machine() {
 # want MACHINE RELEASE FILE TEXT [FILE TEXT...]: the sources written for
 # RELEASE are those files, with that text, alone.
 want() {
-	local m=$1 rel=$2 out=$tmp/out/$1-$2 listed file
+	local m=$1 rel=$2 out=$tmp/out/$1-$2 listed
 	shift 2
 	listed=$(sh "$src/tests/lib/release-sources.sh" "$rel" "$out" "$tmp/$m" 2>&1) ||
 		{ fail "$m for $rel: refused: $listed"; return; }
