@@ -223,7 +223,7 @@ jobs() {
 	mkdir -p "$tmp/bin" && mkfifo "$tmp/slots" || return 1
 	cat >"$tmp/bin/cmake" <<-EOF
 		#!/bin/sh
-		case " \$* " in *" --build "*) echo "cmake \$*" >>"$tmp/calls"; exit 0 ;; esac
+		case " \$* " in *" --build "*) echo "cmake \$*" >>"$tmp/calls"; echo "cmake makeflags: \$MAKEFLAGS" >>"$tmp/calls"; exit 0 ;; esac
 		for arg; do [ "\$prev" = -B ] && [ -f "\$arg/CMakeCache.txt" ] && exit 0; prev=\$arg; done
 		exec "$cmake" "\$@"
 	EOF
@@ -284,6 +284,9 @@ jobs_row() {
 			{ fail "$what: the $tree tree's ctest, want $want jobs and $ctest_args:"; cat "$tmp/calls"; }
 	done
 	grep -q '^ctest environment: ' "$tmp/calls" && fail "$what: ctest gets make's own variables: $(sed -n 's/^ctest environment: //p' "$tmp/calls" | sort -u | tr '\n' ' ')"
+	# ... nor do the makes of CMake's trees, through MAKEFLAGS.
+	grep -E '^cmake makeflags: (.* )?(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' "$tmp/calls" | grep -q . &&
+		fail "$what: cmake --build's makes get make's own variables: $(sed -n 's/^cmake makeflags: //p' "$tmp/calls" | sort -u)"
 	if grep -q 'leaves out the proof' "$tmp/jobs.log"; then
 		[ "$proof" = out ] && pass "$what: says the proof is left out" || fail "$what: says the proof is left out"
 	else
