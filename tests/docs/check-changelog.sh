@@ -7,5 +7,5 @@
 changelog=$1 version=$2
 newest=$(grep -m1 -x '## \[[0-9.]*\] - .*' "$changelog")
 [[ "$newest" == "## [$version] - "* ]] && pass "${changelog##*/} names $version, the packaged version, first" ||
-	fail "${changelog##*/}'s newest version is '${newest:-none}', the build packages $version"
+	fail "${changelog##*/}'s newest version is '${newest:-none}', the build packages $version: add this line above it, with the release's date:"$'\n'"## [$version] - $(date -u +%F)"
 exit $status

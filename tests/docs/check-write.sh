@@ -75,7 +75,7 @@ for case in "doc.md empty" "doc.md open-fence" "doc.md open-line" "open.md good"
 	elif ! cmp -s "$tmp/before" "$tmp/top/$1"; then
 		fail "$1 given '$2' was refused, but changed"
 	else
-		pass "$1 given '$2' refused, left as it was: $(grep FAIL "$tmp/out")"
+		pass "$1 given '$2' refused, left as it was: $(sed -n 's/^FAIL: //p' "$tmp/out" | head -n 1)"
 	fi
 done
 exit $status

@@ -5,7 +5,7 @@
 # default build), then a build for another level with interworking, from
 # a copy of the library's files, installed beside it. Neither may
 # overwrite the other's files, nor change those they share.
-# usage: install-second.sh SOURCE_DIR BUILD STAGE TOOLCHAIN ARM_FLAGS NAME
+# usage: second.sh SOURCE_DIR BUILD STAGE TOOLCHAIN ARM_FLAGS NAME
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 build=$2 stage=$3 toolchain=$4 flags=$5 name=$6
 rm -rf "$stage"

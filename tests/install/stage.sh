@@ -6,7 +6,7 @@
 # must then hold this tree's files and its archive as built. ALONE gets
 # this tree installed by itself, for the callers that must find no archive
 # of the other machine.
-# usage: install.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm [NAME]
+# usage: stage.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm [NAME]
 #   NAME: the name of an ARM build other than the default.
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6 name=${7:-}

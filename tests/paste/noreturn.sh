@@ -118,7 +118,7 @@ for entry in "${compilers[@]}"; do
 done
 cd "$tmp" || exit 1
 
-# The proof reads the routine's source as C (tests/lib/prove.sh): the
+# The proof reads the routine's source as C (tests/proof/prove.sh): the
 # handler's declaration it sees is the default, whatever the kernel defines.
 if "${CC:-cc}" -E -x c -D$macro -I"$src/sys/lib/libkern" -I"$src/sys/lib/libkern/include" \
 	"$src/common/lib/libc/string/strcat.cpp" >"$tmp/read.c"; then
