@@ -17,6 +17,7 @@
 #include <elf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -72,16 +73,10 @@ public:
 		if (!m_.entries.empty())
 			return fail(what, "a passing check entered the handler");
 #if VESKNS_ARM
-		const u64 insns = kFixed + kScan * n1 + kCopy * n2;
-		const string figures = std::to_string(kFixed) + " + " + std::to_string(kScan) + "*" +
-		    std::to_string(n1) + " + " + std::to_string(kCopy) + "*" + std::to_string(n2);
-		if (m_.insns > insns)
-			return fail(what, std::to_string(m_.insns) + " instructions, want " + std::to_string(insns) +
-			    " (" + figures + ", the cost cmake/facts.json states, figures.arm.cost)");
-		if (m_.insns < insns)
-			return fail(what, std::to_string(m_.insns) + " instructions, fewer than the " +
-			    std::to_string(insns) + " cmake/facts.json states (" + figures + "): a faster routine; "
-			    "record its cost there, figures.arm.cost, and make docs");
+		// Counts are judged together in report(), by the cost they fit.
+		counts_.push_back({static_cast<double>(n1), static_cast<double>(n2), static_cast<double>(m_.insns)});
+		if (m_.insns != static_cast<u64>(kFixed + kScan * n1 + kCopy * n2))
+			miscounted_++;
 #endif
 		for (const Access &x : m_.accesses)
 			if (x.addr >= kStack && x.addr < kEntrySp)
@@ -139,11 +134,19 @@ public:
 
 	bool report()
 	{
-		if (failures_ == 0)
+#if VESKNS_ARM
+		const bool counted = miscounted_ == 0;
+#else
+		const bool counted = true;
+#endif
+		if (failures_ == 0 && counted)
 			printf("ok: %zu calls of the %s archive (%s), each access, result, register and "
 			       "report as required%s\n", calls_, c_.name, c_.core, VESKNS_ARM ? ", instruction counts exact" : "");
-		else
+		else if (failures_ != 0)
 			printf("FAIL: %zu of %zu calls of the %s archive\n", failures_, calls_, c_.name);
+#if VESKNS_ARM
+		cost();
+#endif
 		figure("stack of the passing path", "stack_passing", passing_stack_, VESKNS_STACK_PASSING);
 		figure("stack of a failing check, to the handler's entry", "stack_failing", frame_, VESKNS_STACK_FAILING);
 		const string stated = joined(kKept), rules = joined(c_.kept);
@@ -157,6 +160,54 @@ public:
 	}
 
 private:
+#if VESKNS_ARM
+	// The instruction cost fixed + scan*n1 + copy*n2 fitted to every
+	// passing call by least squares, beside the stated one term by term.
+	void cost()
+	{
+		if (miscounted_ == 0 || counts_.empty())
+			return;
+		failures_++;
+		double a[3][4] = {};
+		for (const Count &c : counts_) {
+			const double x[3] = {1, c.n1, c.n2};
+			for (int i = 0; i < 3; i++) {
+				for (int j = 0; j < 3; j++)
+					a[i][j] += x[i] * x[j];
+				a[i][3] += x[i] * c.insns;
+			}
+		}
+		for (int i = 0; i < 3; i++)  // Gauss-Jordan; the matrix is positive definite
+			for (int k = 0; k < 3; k++)
+				if (k != i) {
+					const double f = a[k][i] / a[i][i];
+					for (int j = i; j < 4; j++)
+						a[k][j] -= f * a[i][j];
+				}
+		const double fit[3] = {a[0][3] / a[0][0], a[1][3] / a[1][1], a[2][3] / a[2][2]};
+		double worst = 0;
+		for (const Count &c : counts_)
+			worst = std::max(worst, std::abs(fit[0] + fit[1] * c.n1 + fit[2] * c.n2 - c.insns));
+		printf("FAIL: %zu of %zu passing calls take other instruction counts than cmake/facts.json's "
+		       "figures.arm.cost states; the counts fit (within %.1f of every call):\n",
+		    miscounted_, counts_.size(), worst);
+		const char *names[] = {"fixed", "scan", "copy"};
+		const char *per[] = {"", " destination byte", " source byte"};
+		const long stated[] = {kFixed, kScan, kCopy};
+		for (int i = 0; i < 3; i++) {
+			const double d = fit[i] - static_cast<double>(stated[i]);
+			printf("  %s: %.2f%s, stated %ld: %s\n", names[i], fit[i], *per[i] ? (string(" per") + per[i]).c_str() : "",
+			    stated[i], std::abs(d) < 0.005 ? "the same" : d < 0 ? "faster" : "slower");
+		}
+		printf("  a slower term is a fault of the routine; for a faster one, record the cost as "
+		       "cmake/facts.json's figures.arm.cost and run make docs\n");
+	}
+	struct Count {
+		double n1, n2, insns;
+	};
+	std::vector<Count> counts_;
+	size_t miscounted_ = 0;
+#endif
 	void figure(const char *what, const char *key, long got, long stated)
 	{
 		if (got == stated)
