@@ -165,9 +165,9 @@ CTEST_SHOWN = --output-on-failure
 .PHONY: all configure-tests check check-fresh docs docs-blocks prove bench install uninstall dist deb clean clean-cache help
 
 all:
+	@$(NEED) lib
 	@$(SCRATCH)
 	@$(SKEW)
-	@$(NEED) lib
 	@$(call configure,host,$(call NO_TESTS,host))
 	@$(call configure,arm,$(call NO_TESTS,arm))
 	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
@@ -177,9 +177,9 @@ all:
 
 # Both trees with their tests and the benchmark, built.
 configure-tests:
+	@$(NEED) check
 	@$(SCRATCH)
 	@$(SKEW)
-	@$(NEED) check
 	@$(call configure,host)
 	@$(call configure,arm)
 	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
@@ -217,8 +217,8 @@ docs-blocks:
 	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN) $(CTEST_ARGS)
 
 prove:
-	@$(SCRATCH)
 	@$(NEED) prove
+	@$(SCRATCH)
 	VESKNS_JOBS=$(JOBS) tests/proof/prove.sh $(CURDIR)
 
 bench: configure-tests
@@ -242,8 +242,8 @@ dist:
 # Debian packages of the release tarball, built in $(BUILD)/deb by
 # dpkg-buildpackage from debian/, placed here (tools/deb.sh).
 deb:
-	@$(SCRATCH)
 	@$(NEED) deb
+	@$(SCRATCH)
 	@$(MARK)
 	@sh tools/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
 
