@@ -68,6 +68,27 @@ endif
 ifneq ($(words $(libdir) $(includedir) $(mandir)),3)
 $(error libdir '$(libdir)', includedir '$(includedir)' or mandir '$(mandir)' has a blank, which make cannot handle: give folders without one)
 endif
+# A path holds ASCII letters, digits and / . _ - + @ ~ alone: make
+# reads $ # : % in the recipes it writes, CMake's and Meson's files,
+# pkg-config reads $, the shell quotes and more, the assembler splits
+# GCC's -fdebug-prefix-map at a comma, GCC its -ffile-prefix-map at an
+# equals sign, and pkg-config on Debian 12 escapes
+# bytes above 0x7f in the paths it prints.
+# $(call odd,TEXT): TEXT less those characters, the others in their order.
+path_kept := a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F G H I J K L M N O P Q R S T U V \
+	W X Y Z 0 1 2 3 4 5 6 7 8 9 / . _ - + @ ~
+odd        = $(if $(2),$(call odd,$(subst $(firstword $(2)),,$(1)),$(wordlist 2,$(words $(2)),$(2))),$(1))
+path_fix   = a path of ASCII letters, digits and / . _ - + @ ~ alone
+ifneq ($(call odd,$(CURDIR),$(path_kept)),)
+$(error the tree's folder '$(CURDIR)' holds '$(call odd,$(CURDIR),$(path_kept))', which make, CMake, Meson or pkg-config cannot carry in a path: move the tree to $(path_fix))
+endif
+# A folder given on make's command line or in the environment as it was
+# typed, before make reads a $ in it.
+# $(call given,VAR): VAR's value, as typed where it was given.
+given      = $(if $(filter file default,$(origin $(1))),$($(1)),$(value $(1)))
+$(foreach var,BUILD DESTDIR PREFIX prefix libdir includedir mandir,$(if $(call odd,$(call given,$(var)),$(path_kept)),$(error \
+	$(var) '$(call given,$(var))' holds '$(call odd,$(call given,$(var)),$(path_kept))', which make, CMake or \
+	pkg-config cannot carry in a path: give $(path_fix))))
 
 # The archives are the same bytes whatever the environment holds: the
 # library's builds take its own flags and build type only, and the host
@@ -121,6 +142,19 @@ configure = $(MARK) && { cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
 	END { if (text != "") print text; exit rc }' 
 NO_TESTS  = $$(cmake -N -L $(BUILD)/$(1) 2>/dev/null | grep -qx 'VESKNS_TESTS:BOOL=ON' || \
 	echo -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF)
+# The scratch folder that the compilers and scripts write in, TMPDIR or
+# /tmp: one that takes no file, full or read-only, is said in one line
+# (as tests/lib/lib.sh says it), before a tool's failure to write there
+# reads as the tool's own.
+SCRATCH   = dir=$${TMPDIR:-/tmp}; room=$$(mktemp "$$dir/veskns.XXXXXX" 2>/dev/null) && \
+	{ head -c 65536 /dev/zero >"$$room"; } 2>/dev/null && rm -f "$$room" || { [ -z "$$room" ] || rm -f "$$room"; \
+	echo "TMPDIR '$$dir' takes no file (full or read-only): free space there, or give TMPDIR a folder that does"; exit 1; }
+# A file of the tree dated after this machine's clock, as a tarball made
+# on a machine whose clock is ahead gives, would have make and Meson warn
+# of clock skew in every build a test reads: refused, naming the newest.
+SKEW      = now=$$(date +%s); newest=$$(find "$(CURDIR)" -name .git -prune -o -newermt "@$$((now + 1))" \
+	-printf '%T@ %TF %TT %p\n' | sort -n | tail -n 1); [ -z "$$newest" ] || { set -- $$newest; day=$$2 time=$${3%.*}; shift 3; \
+	echo "the tree's file '$$*' is dated $$day $$time, after this machine's clock, $$(date -d @$$now '+%F %T'): make and Meson would see clock skew; set the clock, or date the files now: find '$(CURDIR)' -newermt now -exec touch {} +"; exit 1; }
 # $(call each,COMMAND): COMMAND for the host tree, then the ARM tree, with
 # TREE naming it; fails if either does. CTEST_SHOWN: how make runs a
 # tree's tests (make check, make docs), showing what each that fails
@@ -132,6 +166,8 @@ CTEST_SHOWN = --output-on-failure
 
 all:
 	@$(NEED) lib
+	@$(SCRATCH)
+	@$(SKEW)
 	@$(call configure,host,$(call NO_TESTS,host))
 	@$(call configure,arm,$(call NO_TESTS,arm))
 	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
@@ -142,6 +178,8 @@ all:
 # Both trees with their tests and the benchmark, built.
 configure-tests:
 	@$(NEED) check
+	@$(SCRATCH)
+	@$(SKEW)
 	@$(call configure,host)
 	@$(call configure,arm)
 	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
@@ -180,6 +218,7 @@ docs-blocks:
 
 prove:
 	@$(NEED) prove
+	@$(SCRATCH)
 	VESKNS_JOBS=$(JOBS) tests/proof/prove.sh $(CURDIR)
 
 bench: configure-tests
@@ -190,18 +229,21 @@ bench: configure-tests
 # DESTDIR, from the manifests install left there: with the build folder
 # gone, ARM_FLAGS names the build (tools/install.sh, doc/layout.md).
 install uninstall:
+	@$(SCRATCH)
 	@LIBDIR=$(LIBDIR) INCLUDEDIR=$(INCLUDEDIR) MANDIR=$(MANDIR) ARM_FLAGS="$(ARM_FLAGS)" \
 		sh tools/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
 
 # The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
 # the same bytes from the same files (tools/dist.sh).
 dist:
+	@$(SCRATCH)
 	@sh tools/dist.sh $(CURDIR) $(CURDIR)
 
 # Debian packages of the release tarball, built in $(BUILD)/deb by
 # dpkg-buildpackage from debian/, placed here (tools/deb.sh).
 deb:
 	@$(NEED) deb
+	@$(SCRATCH)
 	@$(MARK)
 	@sh tools/deb.sh $(CURDIR) $(BUILD)/deb $(JOBS)
 

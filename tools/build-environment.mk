@@ -17,3 +17,9 @@ unexport CMAKE_TOOLCHAIN_FILE
 unexport CMAKE_PREFIX_PATH
 unexport PKG_CONFIG_PATH
 unexport PKG_CONFIG_SYSROOT_DIR
+# Colour forced by a user's shell, which wraps CMake's messages that make
+# reads and the diagnostics that the tests read in escape codes.
+unexport CLICOLOR_FORCE
+unexport CMAKE_COLOR_DIAGNOSTICS
+# CMake's generator: the trees are make's, whose makes the tests run.
+unexport CMAKE_GENERATOR

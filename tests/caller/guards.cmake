@@ -162,7 +162,12 @@ set(plain_c ${CMAKE_CURRENT_BINARY_DIR}/plain-c.cmake)
 c_toolchain(${plain_c} ${CMAKE_C_COMPILER})
 set(lone_c ${CMAKE_CURRENT_BINARY_DIR}/lone-c.cmake)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler)
-file(CREATE_LINK ${CMAKE_C_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc SYMBOLIC)
+# A script that runs the C compiler, not a link to it: a launcher on PATH
+# such as ccache's folder tells the compiler by the name it was run by.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc CONTENT "#!/bin/sh\nexec '@CMAKE_C_COMPILER@' \"$@\"\n"
+  @ONLY)
+file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 c_toolchain(${lone_c} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc)
 set(c_kernel -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS})
 # ... and Clang's C compiler with its target, beside which is clang++.

@@ -90,17 +90,24 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the relea
 		if run /srv/$target.log env -C /root/veskns make $target; then ok "make $target"; else bad "make $target" /srv/$target.log; fi
 	done
 
-	# A packager's environment, a blank in TMPDIR, the build folder elsewhere.
+	# A packager's environment, a blank in TMPDIR, the build folder elsewhere;
+	# a shell forcing colour in Turkish (its i and I), ASMFLAGS, GNU's prefix
+	# alone and a compiler launcher that runs what it is given.
 	flags='-g -O2 -ffile-prefix-map=/build=. -fstack-protector-strong -Wformat -Werror=format-security'
+	{ apt-get install -y locales && echo 'tr_TR.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen; } >/srv/locale.log 2>&1
+	locale -a | grep -qx tr_TR.utf8 || bad "the root generates no tr_TR.UTF-8 locale" /srv/locale.log
+	printf '#!/bin/sh\nexec "$@"\n' >/srv/launch && chmod +x /srv/launch
 	mkdir -p "/tmp/with blank" && unpack /home/other/veskns-copy && touch /srv/second.start
 	if run /srv/hostile.log env -C /home/other/veskns-copy CFLAGS="$flags" CXXFLAGS="$flags" \
+		CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON LC_ALL=tr_TR.UTF-8 ASMFLAGS=-g prefix=/hostile \
+		CMAKE_C_COMPILER_LAUNCHER=/srv/launch CMAKE_CXX_COMPILER_LAUNCHER=/srv/launch \
 		CPPFLAGS='-Wdate-time -D_FORTIFY_SOURCE=2' LDFLAGS='-Wl,-z,relro' MAKEFLAGS=-j4 \
 		CMAKE_BUILD_TYPE=Debug TMPDIR="/tmp/with blank" CMAKE_TOOLCHAIN_FILE=/home/other/veskns-copy/cmake/arm-build.toolchain.cmake \
 		DESTDIR=/tmp/hostile PREFIX=/hostile POSIXLY_CORRECT=1 make check BUILD=/home/other/build
 	then ok "make check in a hostile environment"; else bad "make check in a hostile environment" /srv/hostile.log; fi
 	proved /home/other/build "the second make check proved every goal" /srv/proof2.log
-	if [ -z "$(find /tmp/hostile -type f 2>/dev/null)" ]; then ok "the exported DESTDIR got nothing"
-	else bad "the exported DESTDIR got files" /srv/hostile.log; fi
+	if [ -z "$(find /tmp/hostile /hostile -type f 2>/dev/null)" ]; then ok "the exported DESTDIR and prefix got nothing"
+	else bad "the exported DESTDIR or prefix got files" /srv/hostile.log; fi
 	if grep -qE '^tools: .*; fetched in 0 s$' /srv/proof2.log && ! grep -q 'installing from Debian' /srv/hostile.log &&
 		[ -z "$(find /root/.cache/veskns -newer /srv/second.start ! -name '*.lock' 2>/dev/null)" ]; then
 		ok "the second make check fetched and installed nothing"

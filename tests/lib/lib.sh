@@ -21,9 +21,13 @@ unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
 	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
 # The scratch folder: make and why3 cannot take a blank in a path, so one
-# in TMPDIR gives way to /tmp.
+# in TMPDIR gives way to /tmp. One that takes no file, full or read-only,
+# is said in one line, before a test reads a tool's failure to write there
+# as the tool's own.
 case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
-tmp=$(mktemp -d) && trap 'rm -rf "$tmp"' EXIT
+scratch_full="TMPDIR '${TMPDIR:-/tmp}' takes no file (full or read-only): free space there, or give TMPDIR a folder that does"
+tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /dev/zero >"$tmp/.room"; } 2>/dev/null &&
+	rm -f "$tmp/.room" || { echo "FAIL: $scratch_full"; exit 1; }
 # The C library's headers for which the install fixture's stage holds
 # stand-ins that stop a compile (tests/install/stage.sh), its usr/include
 # a host's as a kernel at /usr meets it.

@@ -27,41 +27,10 @@
 #                         that exports what make, CMake and pkg-config read
 #   licences              licences lints the tree's own files alone
 . "$(dirname "$0")/../lib/lib.sh"
+. "$(dirname "$0")/make.sh"
 case=$1 src=$2
 shift 2
-copy=$tmp/veskns
 nproc=$(nproc)
-
-# run_in DIR LOG COMMAND...: COMMAND run in DIR, its output in $tmp/LOG.
-run_in() { local dir=$1 log=$2; shift 2; (cd "$dir" && "$@") >"$tmp/$log" 2>&1; }
-# one_line LOG TEXT...: LOG, make's own closing "***" lines aside, is one
-# line, and it holds each TEXT.
-one_line() {
-	local log=$1 line text
-	shift
-	line=$(grep -vE '^g?make(\[[0-9]+\])?: \*\*\* \[' "$tmp/$log")
-	[ -n "$line" ] && [ "$(wc -l <<<"$line")" = 1 ] || return 1
-	for text; do [[ $line == *"$text"* ]] || return 1; done
-}
-# said LOG WHAT: WHAT, and what it printed.
-said() { echo "$2:"; sed 's/^/  | /' "$tmp/$1"; }
-# refused WHAT LOG TEXT... -- COMMAND...: COMMAND, in the copy, fails,
-# saying so in one line that holds each TEXT.
-refused() {
-	local what=$1 log=$2 texts=()
-	shift 2
-	while [ "$1" != -- ]; do texts+=("$1"); shift; done
-	shift
-	if run_in "${at:-$copy}" "$log" "$@"; then fail "$what: not refused"; said "$log" "$*"
-	elif one_line "$log" "${texts[@]}"; then pass "$what: refused in one line"
-	else fail "$what: refused, but not in one line naming ${texts[*]}"; said "$log" "$*"; fi
-}
-# passes WHAT LOG COMMAND...: COMMAND, in the copy, passes.
-passes() {
-	local what=$1 log=$2
-	shift 2
-	if run_in "${at:-$copy}" "$log" "$@"; then pass "$what: passes"; else fail "$what: fails"; said "$log" "$*"; fi
-}
 
 # The README's make prove, with the job count make check was given.
 prove() { cd "$src" && make ${VESKNS_JOBS:+-j"$VESKNS_JOBS"} prove; }
@@ -183,6 +152,9 @@ compiler() {
 	copy_tree "$src" "$copy" || return 1
 	refused "make $var=$value" cc.log "$var" "$value" -- make "$var=$value" BUILD="$none"
 	refused "make, $var=$value exported" cc.log "$var" "$value" -- env "$var=$value" make BUILD="$none"
+	refused "make, $var=$value exported, colour forced" cc.log "$var" "$value" -- \
+		env "$var=$value" CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON make BUILD="$none"
+	grep -q $'\e' "$tmp/cc.log" && fail "make, colour forced: its refusal holds escape codes"
 	if run_in "$copy" preset.log env "$var=$value" cmake --preset host -B "$tmp/preset"; then
 		fail "cmake --preset host, $var=$value exported: not refused"; said preset.log "cmake --preset host"
 	elif grep -qF "$var='$value'" "$tmp/preset.log"; then pass "cmake --preset host, $var=$value exported: refused"
@@ -388,6 +360,7 @@ EOF
 		mandir=/hostile/man CMAKE_INSTALL_PREFIX="$hostile" CMAKE_PREFIX_PATH="$alone" veskns_ROOT="$alone" \
 		VESKNS_ROOT="$alone" VESKNS_BUILD=armv5te-interwork CMAKE_TOOLCHAIN_FILE="$src/cmake/arm-build.toolchain.cmake" \
 		PKG_CONFIG_PATH="$pc" PKG_CONFIG_SYSROOT_DIR="$hostile" POSIXLY_CORRECT=1 MAKEFLAGS=-k \
+		CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON CMAKE_GENERATOR=Ninja \
 		make -s -f "$tmp/probe.mk" -j3 CC=gcc CXX=g++ >"$tmp/probe.log" 2>&1
 	then cat "$tmp/probe.log"; pass "the tests pass under make -j3 CC=gcc CXX=g++ and a hostile shell"
 	else fail "a test fails under make -j3 CC=gcc CXX=g++ and a hostile shell:"; sed 's/^/  | /' "$tmp/probe.log"; fi
@@ -395,7 +368,8 @@ EOF
 	# And a test's own environment holds none of them.
 	local var
 	for var in MAKEFLAGS DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX CMAKE_PREFIX_PATH \
-		CMAKE_TOOLCHAIN_FILE veskns_ROOT VESKNS_ROOT VESKNS_BUILD PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT; do
+		CMAKE_TOOLCHAIN_FILE veskns_ROOT VESKNS_ROOT VESKNS_BUILD PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT \
+		CLICOLOR_FORCE CMAKE_COLOR_DIAGNOSTICS CMAKE_GENERATOR; do
 		grep -q "^$var=" "$tmp/env" && fail "a test's environment keeps the shell's $var"
 	done
 	[ $status = 0 ] && pass "a test's environment keeps none of what the shell exported"

@@ -10,6 +10,7 @@
 #   level; FORMAT, T, APPEND, FILE, T_LINE, APPEND_LINE: the reports' texts.
 #   WAY: handler-c, handler-c++, pkg-config, source (a handler that returns,
 #   built by make), example, panic-c, panic-c++, recursive, meson,
+#   meson-clang, meson-c (a kernel of C alone),
 #   debugging (with gdb); FILE:BLOCK...: the blocks it pastes (FILE from
 #   the top): console.h, a handler, and the Makefile's lines in order.
 . "$(dirname "$0")/../lib/lib.sh"
@@ -46,7 +47,7 @@ doc_of() { case $1 in README.md) echo "$readme" ;; doc/kernels.md) echo "$kernel
 # The README's console, and the handler this way pastes, as handler.EXT.
 [ -n "$(given README.md '^console$')" ] && paste "$readme" console console.h
 ext=c
-case $way in *c++ | meson*) ext=cpp ;; esac
+case $way in *c++ | meson | meson-clang) ext=cpp ;; esac
 for entry in "${pasted[@]}"; do
 	name=${entry#*:}
 	case $name in handler | "example handler" | panic\ *) paste "$(doc_of "${entry%%:*}")" "$name" handler.$ext ;; esac
@@ -164,12 +165,19 @@ recursive)
 	[ -s "$kernel/drivers/kernel.o" ] && pass "the sub-make compiled against ../stage/usr" ||
 		fail "the sub-make made no kernel.o"
 	;;
-meson | meson-clang)
+meson | meson-clang | meson-c)
 	cross="meson cross"
 	[ "$way" = meson-clang ] && cross="meson cross clang"
 	code "$kernels" "$cross" | sed "s|'/usr/local/|'$stage/|" >"$kernel/arm-kernel.ini"
 	grep -qF "$stage" "$kernel/arm-kernel.ini" || fail "the cross file names no /usr/local to put the prefix in"
 	paste "$kernels" "meson build" meson.build
+	# A kernel of C alone, its handler the README's in C: the project
+	# enables C alone and takes no C++ file, as doc/kernels.md says.
+	if [ "$way" = meson-c ]; then
+		sed -i -e "s/^project('kernel', 'c', 'cpp')/project('kernel', 'c')/" -e "s/'handler.cpp'/'handler.c'/" \
+			-e '/^  cpp_args:/d' "$kernel/meson.build"
+		grep -q "'cpp'\|cpp_args\|handler.cpp" "$kernel/meson.build" && fail "the meson build block, made C alone, still names C++"
+	fi
 	cd "$kernel" || exit 1
 	built sh -c 'meson setup --cross-file arm-kernel.ini build && meson compile -C build'
 	cp build/kernel kernel && booted 0 "${returns[@]}"

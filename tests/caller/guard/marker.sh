@@ -14,7 +14,10 @@
 #   CC, CXX, AR and NM, which the test sets to the build's)
 . "$(dirname "$0")/../../lib/lib.sh"
 prefix=$1 lib=$2 low=$3 low_name=$4 at=$5 at_name=$6 flags=$7
-ld=${CC%gcc}ld objcopy=${CC%gcc}objcopy
+# The linker and objcopy the compiler itself runs, found by asking it, so
+# that a launcher on PATH (ccache's folder) or a wrapper named otherwise
+# finds them too.
+ld=$($CC -print-prog-name=ld) objcopy=$($CC -print-prog-name=objcopy)
 cat >"$tmp/k.c" <<'C'
 #include <veskns.h>
 char buf[8];
