@@ -39,7 +39,7 @@ tests="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	dpkg-source=dpkg-dev"
 # holds "A !B...": true when the build's profiles hold A and not B, as
 # a restriction list in Build-Depends reads them.
-profiles=" $(echo "${DEB_BUILD_PROFILES:-}" | tr ',' ' ') "
+profiles=" ${DEB_BUILD_PROFILES:-} "
 holds() {
 	for term in $1; do
 		case $term in
@@ -76,7 +76,8 @@ dist="git=git"
 deb="$dist dpkg-checkbuilddeps=dpkg-dev /usr/share/build-essential/list=build-essential"
 tree=$(cd "$(dirname "$0")/.." && pwd)
 build_deps() {
-	p=$(echo $profiles | tr ' ' ,)
+	# shellcheck disable=SC2086 # the profiles, one a word, joined by commas
+	p=$(set -f && set -- $profiles && IFS=, && echo "$*")
 	unmet=$(cd "$tree" && dpkg-checkbuilddeps ${p:+-P"$p"} 2>&1) && return 0
 	missing=" $(echo "$unmet" | sed -n 's/.*unmet build dependencies: //Ip')"
 	if ! why=$(may_fetch) || [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
