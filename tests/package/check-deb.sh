@@ -77,7 +77,7 @@ said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log")
 	bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want 'host.proof', said: ${said:-nothing})"
 # Its log shows the compiler's commands, as a package build's must but
 # under DEB_BUILD_OPTIONS=terse.
-grep -qE '(^| )arm-linux-gnueabi-g\+\+ .* -c .*strcat' "$tmp/deb.log" &&
+grep -qE '(^|[ /])arm-linux-gnueabi-g\+\+ .* -c .*strcat\.cpp' "$tmp/deb.log" &&
 	ok "the build log shows each compiler command" || bad "the build log shows no compiler command" "$tmp/deb.log"
 debs=$(cd "$tree" && ls libveskns*.deb 2>/dev/null | paste -sd ' ')
 [ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ] &&
