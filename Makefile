@@ -30,6 +30,9 @@ NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
 # Leaves tests out or picks some, e.g. CTEST_ARGS='-E name' (ctest's own),
 # on make's command line.
 CTEST_ARGS =
+# VERBOSE=1 shows each command of the library's builds (cmake --build
+# --verbose), as a package build's log does.
+VERBOSE    =
 # NO_INSTALL=1, like a package build, installs nothing: cmake/need-debian.sh
 # reads it, as make passes it on from its command line or the environment.
 
@@ -99,7 +102,7 @@ include $(CURDIR)/tools/build-environment.mk
 # Make's own variables reach what it runs as arguments alone: a test's
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.
-unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS
+unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS VERBOSE
 # Nor through MAKEFLAGS, whose variables the makes of CMake's trees would
 # define and export again (qemu-user, for one, reads QEMU_CPU from every
 # program's environment): the builds get its options alone, every word
@@ -170,8 +173,8 @@ all:
 	@$(SKEW)
 	@$(call configure,host,$(call NO_TESTS,host))
 	@$(call configure,arm,$(call NO_TESTS,arm))
-	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
-	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL) $(if $(VERBOSE),--verbose)
+	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL) $(if $(VERBOSE),--verbose)
 	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
 	@echo "host archive: $(BUILD)/host/libveskns.a"
 
@@ -182,8 +185,8 @@ configure-tests:
 	@$(SKEW)
 	@$(call configure,host)
 	@$(call configure,arm)
-	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL)
-	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL)
+	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL) $(if $(VERBOSE),--verbose)
+	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL) $(if $(VERBOSE),--verbose)
 
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package
@@ -236,6 +239,7 @@ install uninstall:
 # The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
 # the same bytes from the same files (tools/dist.sh).
 dist:
+	@$(NEED) dist
 	@$(SCRATCH)
 	@sh tools/dist.sh $(CURDIR) $(CURDIR)
 

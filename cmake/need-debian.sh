@@ -3,17 +3,20 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench|deb|may-fetch|build-depends|profiles
+# usage: need-debian.sh lib|check|prove|bench|dist|deb|may-fetch|build-depends
 #   may-fetch: exits 0 when this run may take packages from Debian at all
 #   (install them, or fetch tools into a cache); else says why not, exits 3
 #   in a package build and 1 otherwise.
 #   build-depends: debian/control's field, made of these lists.
-#   profiles: the build profiles this release's packages need.
+# In a package build, make check needs what Build-Depends gives under the
+# build's profiles (DEB_BUILD_PROFILES), as dpkg-checkbuilddeps reads them.
 lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
-# release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh),
-# and a package build, which fetches nothing, leaves it out.
+# release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh).
+# A package build, which fetches nothing, proves only when asked with the
+# profile pkg.veskns.proof, which on Debian 12 alone gives the tools.
 proof_tools="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+proof_when="pkg.veskns.proof !nocheck"
 prove=
 if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
 	prove=$proof_tools
@@ -24,13 +27,34 @@ fi
 libc_tools="/usr/arm-none-eabi/include/stdint.h=picolibc-arm-none-eabi"
 libc=$libc_tools
 case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in bookworm | trixie) libc= ;; esac
-check="$lib $prove $libc qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
+# make check's own: the tests' tools (dpkg-dev's for the Debian files'
+# tests, a build-essential package that Build-Depends leaves out).
+tests="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
 	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
 	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
 	pkg-config=pkgconf reuse=reuse groff=groff-base
 	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
 	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi git=git meson=meson
-	clang=clang ld.lld=lld"
+	clang=clang ld.lld=lld
+	dpkg-source=dpkg-dev"
+# holds "A !B...": true when the build's profiles hold A and not B, as
+# a restriction list in Build-Depends reads them.
+profiles=" ${DEB_BUILD_PROFILES:-} "
+holds() {
+	for term in $1; do
+		case $term in
+		'!'*) case $profiles in *" ${term#!} "*) return 1 ;; esac ;;
+		*) case $profiles in *" $term "*) ;; *) return 1 ;; esac ;;
+		esac
+	done
+}
+if [ -z "${DEB_BUILD_ARCH:-}${DEB_RULES_REQUIRES_ROOT:-}" ]; then
+	check="$lib $prove $libc $tests"
+else
+	check=$lib
+	! holds '!nocheck' || check="$check $libc $tests"
+	! holds "$proof_when" || check="$check $proof_tools"
+fi
 bench="$check gnuplot=gnuplot-nox"
 # A package build never changes the machine: dpkg-buildpackage exports
 # DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
@@ -43,35 +67,44 @@ may_fetch() {
 	else return 0; fi
 	return 1
 }
-# make deb: dpkg-buildpackage and debhelper, and what the package build
-# runs, make check's too unless a nocheck build leaves the tests out.
-deb="dpkg-buildpackage=dpkg-dev dh=debhelper"
-case " ${DEB_BUILD_OPTIONS:-} ${DEB_BUILD_PROFILES:-} " in
-*" nocheck "*) deb="$lib $deb" ;;
-*) deb="$check $deb" ;;
-esac
+# make deb: Debian's build tools first, build-essential among them, which
+# dpkg-checkbuilddeps requires of every build; then debian/control's
+# Build-Depends under DEB_BUILD_PROFILES, as dpkg-checkbuilddeps finds
+# them and apt-get build-dep installs them.
+# make dist has git list the tree's files (tools/dist.sh).
+dist="git=git"
+deb="$dist dpkg-checkbuilddeps=dpkg-dev /usr/share/build-essential/list=build-essential"
+tree=$(cd "$(dirname "$0")/.." && pwd)
+build_deps() {
+	# shellcheck disable=SC2086 # the profiles, one a word, joined by commas
+	p=$(set -f && set -- $profiles && IFS=, && echo "$*")
+	unmet=$(cd "$tree" && dpkg-checkbuilddeps ${p:+-P"$p"} 2>&1) && return 0
+	missing=" $(echo "$unmet" | sed -n 's/.*unmet build dependencies: //Ip')"
+	if ! why=$(may_fetch) || [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+		echo "missing Debian packages:$missing"
+		echo "${why:+$why; }install them with: sudo apt-get build-dep ${p:+-P $p }$tree"
+		return 1
+	fi
+	echo "installing from Debian:$missing"
+	(cd "$tree" && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ${p:+-P "$p"} ./ >/dev/null)
+}
 
 # build_depends: the lists as Build-Depends: make's, make check's but for
-# nocheck builds, the proof's but for nocheck and noproof builds; not the
+# nocheck builds, the proof's only under pkg.veskns.proof; not the
 # build-essential packages, which every Debian build has.
-dep() { case ${1#*=} in g++ | make) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
+dep() { case ${1#*=} in g++ | make | dpkg-dev) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
 build_depends() {
 	printf 'Build-Depends: debhelper-compat (= 13)'
 	for need in $lib; do dep "$need" ''; done
-	for need in $check; do
-		case " $lib $proof_tools $libc_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
-	done
-	for need in $libc_tools; do dep "$need" ' <!nocheck>'; done
-	for need in $proof_tools; do dep "$need" ' <!nocheck !noproof>'; done
+	for need in $tests $libc_tools; do dep "$need" ' <!nocheck>'; done
+	for need in $proof_tools; do dep "$need" " <$proof_when>"; done
 	echo
 }
 case ${1:-} in
-lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; deb) needs=$deb ;;
+lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; dist) needs=$dist ;; deb) needs=$deb ;;
 may-fetch) may_fetch; exit ;;
 build-depends) build_depends; exit 0 ;;
-# A release that cannot give the proof's tools builds its packages without it.
-profiles) [ -n "$prove" ] || echo noproof; exit 0 ;;
-*) echo "usage: $0 lib|check|prove|bench|deb|may-fetch|build-depends|profiles" >&2; exit 2 ;;
+*) echo "usage: $0 lib|check|prove|bench|dist|deb|may-fetch|build-depends" >&2; exit 2 ;;
 esac
 
 missing=
@@ -82,17 +115,19 @@ for need in $needs; do
 	*) command -v "$what" >/dev/null ;;
 	esac || missing="$missing ${need#*=}"
 done
-[ -n "$missing" ] || exit 0
-if ! why=$(may_fetch); then
+if [ -z "$missing" ]; then :
+elif ! why=$(may_fetch); then
 	echo "missing Debian packages:$missing"
 	echo "$why; install them with: sudo apt-get install --no-install-recommends$missing"
 	exit 1
 elif [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
 	echo "installing from Debian:$missing"
 	# Only what is named: gcc-arm-none-eabi's recommended newlib is not needed.
-	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null
+	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null ||
+		exit 1
 else
 	echo "missing Debian packages:$missing"
 	echo "install them with: sudo apt-get install --no-install-recommends$missing"
 	exit 1
 fi
+[ "$1" != deb ] || build_deps
