@@ -206,7 +206,7 @@ if ! apt-get install -y --no-install-recommends autopkgtest >"$tmp/adt-apt.log" 
 else
 	autopkgtest -B --user packager "$adt_src/" "$tree"/libveskns*.deb -- null >"$tmp/autopkgtest.log" 2>&1
 	rc=$?
-	sed -n 's/^Tests: *//p' "$adt_src/debian/tests/control" | tr ', ' '\n\n' | grep . | sort >"$tmp/adt-named"
+	sed -n 's/^Tests: *//p' "$adt_src/debian/tests/control" | tr -s ', ' '\n' | grep . | sort >"$tmp/adt-named"
 	# autopkgtest's summary: a line NAME RESULT for each test it ran.
 	sed -n '/@@@@ summary$/,$p' "$tmp/autopkgtest.log" | awk 'NF >= 2 && $2 ~ /^(PASS|FAIL|SKIP|FLAKY)$/ { print $1, $2 }' |
 		sort -u >"$tmp/adt-results"
