@@ -13,7 +13,8 @@
 # `make prove` passes for an ordinary user; a copy checked again in a
 # hostile environment into a build folder elsewhere fetches nothing and
 # gives the same ARM archive; last, make deb's packages are built as a user,
-# linted, built again to the same bytes, installed and used
+# linted, built again to the same bytes, installed and used, and
+# debian/tests/ passes under autopkgtest on the root itself
 # (tests/package/check-deb.sh).
 # mmdebstrap mounts each root in its own mount namespace and removes it,
 # also on failure.

@@ -18,6 +18,7 @@
 # prefix, with VESKNS=/usr, boots on the first board, and so do kernels of
 # arm-none-eabi-gcc and of Clang with ld.lld, the release's own, through
 # pkg-config and CMake; the host's callers run, gdb finds the source;
+# autopkgtest passes each test of debian/tests/ on the root itself;
 # apt-get purge leaves none of the library's files.
 # It installs packages, so it runs only where told that it is in a root
 # made for it (check-fresh.sh's, or one of mmdebstrap's).
@@ -219,6 +220,27 @@ caller host-pkg-config "a host program through pkg-config veskns, run" --run @D/
 	>"$tmp/gdb.log" 2>&1
 grep -q 'veskns_strcat(char \*t' "$tmp/gdb.log" && ok "gdb finds the routine's source in a kernel linked with /usr's archive" ||
 	bad "gdb finds no source of veskns_strcat in the kernel" "$tmp/gdb.log"
+
+# debian/tests/ by Debian's own runner against the installed packages, on
+# this root itself (its null testbed), as packager, from the release
+# tarball unpacked afresh: every test debian/tests/control names passes.
+adt_src=/home/packager/autopkgtest/$name
+echo "== autopkgtest, as packager: autopkgtest -B --user packager $name/ the packages -- null"
+"${packager[@]}" mkdir -p "${adt_src%/*}" && "${packager[@]}" tar -C "${adt_src%/*}" -xzf "$tarball" || exit 1
+if ! apt-get install -y --no-install-recommends autopkgtest >"$tmp/adt-apt.log" 2>&1; then
+	bad "apt-get install autopkgtest" "$tmp/adt-apt.log"
+else
+	autopkgtest -B --user packager "$adt_src/" "$tree"/libveskns*.deb -- null >"$tmp/autopkgtest.log" 2>&1
+	rc=$?
+	sed -n 's/^Tests: *//p' "$adt_src/debian/tests/control" | tr -s ', ' '\n' | grep . | sort >"$tmp/adt-named"
+	# autopkgtest's summary: a line NAME RESULT for each test it ran.
+	sed -n '/@@@@ summary$/,$p' "$tmp/autopkgtest.log" | awk 'NF >= 2 && $2 ~ /^(PASS|FAIL|SKIP|FLAKY)$/ { print $1, $2 }' |
+		sort -u >"$tmp/adt-results"
+	said=$(paste -sd ',' "$tmp/adt-results" | sed 's/,/, /g')
+	if [ $rc = 0 ] && [ -s "$tmp/adt-named" ] && sed 's/$/ PASS/' "$tmp/adt-named" | cmp -s - "$tmp/adt-results"; then
+		ok "autopkgtest $(dpkg-query -W -f '${Version}' autopkgtest): $said"
+	else bad "autopkgtest (exit $rc): ${said:-no results}, want each of $(paste -sd ' ' "$tmp/adt-named") PASS" "$tmp/autopkgtest.log"; fi
+fi
 
 echo "== apt-get purge"
 # Every path the two packages held, and the library's own folders.
