@@ -35,7 +35,7 @@ pass() { echo "ok: $*"; }
 # build folder (each holds a CACHEDIR.TAG), every copy writable whatever
 # the tree's modes.
 copy_tree() {
-	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
+	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" --no-same-owner -xf -
 }
 
 # own_mounts SCRIPT ARGS...: unless this is that run, SCRIPT runs again,
