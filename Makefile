@@ -125,8 +125,12 @@ INCLUDEDIR = $(call within,includedir)
 MANDIR     = $(call within,mandir)
 
 # The build folder, made and marked as no part of the tree, for git and
-# for tools that copy the tree (tools/cachedir.tag).
-MARK      = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && cp "$(CURDIR)/tools/cachedir.tag" $(BUILD)/CACHEDIR.TAG
+# for tools that copy the tree (tools/cachedir.tag): a copy of the tag's
+# bytes alone, written anew only when it differs, since the tree's own
+# file may be read-only (a tree unpacked read-only, or mounted so).
+TAG       = "$(CURDIR)/tools/cachedir.tag"
+MARK      = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && { cmp -s $(TAG) $(BUILD)/CACHEDIR.TAG || \
+	{ rm -f $(BUILD)/CACHEDIR.TAG && cat $(TAG) >$(BUILD)/CACHEDIR.TAG; }; }
 # $(call configure,host|arm): the preset of that name (CMakePresets.json),
 # in $(BUILD), with the level or core and the qemu core asked for, or
 # CMakeLists.txt's defaults when none is. A tree made by plain make builds
@@ -165,6 +169,27 @@ SKEW      = now=$$(date +%s); newest=$$(find "$(CURDIR)" -name .git -prune -o -n
 each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
 CTEST_SHOWN = --output-on-failure
 
+# One run at a time in a build folder: a make of a goal that uses it
+# takes the folder first (tools/hold.sh), waiting, in one line, while
+# another run holds it, and runs again holding it; a make within that run
+# (VESKNS_HOLDS names the folders it holds) goes ahead. Install and
+# uninstall make no build folder to hold.
+HOLDING    = all configure-tests check docs docs-blocks bench install uninstall deb clean
+GOALS      = $(or $(MAKECMDGOALS),all)
+ifneq ($(filter $(HOLDING),$(GOALS)),)
+ifeq ($(filter $(or $(realpath $(BUILD)),$(abspath $(BUILD))),$(VESKNS_HOLDS)),)
+HOLD       = 1
+endif
+endif
+
+ifdef HOLD
+FILE       = $(if $(filter-out Makefile,$(firstword $(MAKEFILE_LIST))),-f "$(abspath $(firstword $(MAKEFILE_LIST)))")
+.PHONY: $(GOALS)
+$(firstword $(GOALS)):
+	+@sh "$(CURDIR)/tools/hold.sh" $(if $(filter-out install uninstall,$(GOALS)),,--if-built $(abspath $(BUILD))) $(BUILD) $(MAKE) --no-print-directory $(FILE) $(GOALS)
+$(filter-out $(firstword $(GOALS)),$(GOALS)):
+	@:
+else
 .PHONY: all configure-tests check check-fresh docs docs-blocks prove bench install uninstall dist deb clean clean-cache help
 
 all:
@@ -294,3 +319,4 @@ help:
 	@echo "Missing Debian packages are installed when run as root; otherwise, in a"
 	@echo "package build (DEB_BUILD_ARCH) or with NO_INSTALL=1, the apt-get line to"
 	@echo "run is printed."
+endif

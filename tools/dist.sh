@@ -51,7 +51,17 @@ name=veskns-$version out=$(cd "$2" && pwd)/veskns-$version.tar.gz || exit 1
 # The files and the folders that hold them, each once, in order.
 awk -F/ '{ p = "."; for (i = 1; i < NF; i++) { p = p "/" $i; print p } print "./" $0 } END { print "." }' \
 	"$scratch/files" | sort -u >"$scratch/entries"
-tar -C "$src" --create --format=gnu --no-recursion --verbatim-files-from -T "$scratch/entries" \
-	--transform="s,^\./\?,$name/," --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w --mtime=@"$when" |
-	gzip -9n >"$out.new" && mv "$out.new" "$out" || { rm -f "$out.new"; echo "dist: cannot write $out"; exit 1; }
+# Packed beside the tarball, tar and gzip both to succeed, then renamed:
+# a failed write leaves the tarball as it was, and says why.
+new=${out%/*}/.${out##*/}.new
+err=$({ : >"$new"; } 2>&1) &&
+	{ tar -C "$src" --create --format=gnu --no-recursion --verbatim-files-from -T "$scratch/entries" \
+		--transform="s,^\./\?,$name/," --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w --mtime=@"$when" ||
+		echo "cannot pack the tree's files" >"$scratch/tar-failed"; } | gzip -9n 2>"$scratch/gzip" >"$new" &&
+	[ ! -e "$scratch/tar-failed" ] && mv -f "$new" "$out" || {
+	rm -f "$new"
+	[ -n "$err" ] || err=$(cat "$scratch/tar-failed" "$scratch/gzip" 2>/dev/null | tail -n 1)
+	echo "dist: cannot write $out: ${err##*: }"
+	exit 1
+}
 echo "$out"

@@ -9,16 +9,27 @@
 # its cache names; with the tree gone (make clean), a scratch configure of
 # that tree, with ARM_FLAGS as make was given it, names it.
 # usage: install.sh install|uninstall DESTDIR PREFIX BUILD TREE...
-#   BUILD: make's build folder, which holds the trees; nothing more is
-#   kept there.
+#   BUILD: make's build folder, which holds the trees; install stages
+#   its files there while it runs, and nothing more is kept there.
 #   LIBDIR, INCLUDEDIR, MANDIR in the environment: GNU's folders, relative
 #   to PREFIX, without blanks (make gives them; GNU's own by default).
 what=$1 destdir=$2 prefix=$3
 LIBDIR=${LIBDIR:-lib} INCLUDEDIR=${INCLUDEDIR:-include} MANDIR=${MANDIR:-share/man}
 dirs="CMAKE_INSTALL_LIBDIR:PATH=$LIBDIR CMAKE_INSTALL_INCLUDEDIR:PATH=$INCLUDEDIR CMAKE_INSTALL_MANDIR:PATH=$MANDIR"
+
+# Lists of paths, one a line, since a path may hold a blank; sorted
+# alike for comm.
+export LC_ALL=C
+build=$4
 shift 4
 top=$destdir$prefix
 
+# Install: each tree's install rules run into a stage in the build folder,
+# so that what CMake writes, and any failure of it, stays there; then the
+# trees' manifests, then every file they list, go into the prefix. Each
+# is copied to a temporary name beside it and renamed into place, so that
+# a full disk or an interruption leaves every file whole or absent, and
+# make uninstall, working from the manifests, removes whatever it began.
 if [ "$what" = install ]; then
 	for tree in "$@"; do
 		[ -f "$tree/libveskns.a" ] || { echo "$tree holds no archive: run make first"; exit 1; }
@@ -30,15 +41,38 @@ if [ "$what" = install ]; then
 			grep -qxF "$dir" "$tree/CMakeCache.txt" || { cmake $(printf -- '-D%s ' $dirs) "$tree" >/dev/null || exit 1; break; }
 		done
 	done
+	work=$(mkdir -p "$build" && cd "$build" && mktemp -d "$PWD/install.XXXXXX") || exit 1
+	stage=$work/stage new=
+	trap 'rm -rf "$work"; [ -z "$new" ] || rm -f "$new"' EXIT
+	trap 'exit 130' INT
+	trap 'exit 143' TERM
+	trap 'exit 129' HUP
+	trap 'exit 141' PIPE
+	: >"$work/manifests"
 	for tree in "$@"; do
-		DESTDIR=$destdir cmake --install "$tree" --prefix "$prefix" || exit 1
+		DESTDIR=$stage cmake --install "$tree" --prefix "$prefix" >"$work/log" 2>&1 || { grep -v '^-- ' "$work/log"; exit 1; }
+		sed -n 's/^VESKNS_MANIFEST:INTERNAL=//p' "$tree/CMakeCache.txt" >>"$work/manifests"
 	done
+	while IFS= read -r rel; do grep -v -e '^#' -e '/$' "$stage$prefix/$rel"; done <"$work/manifests" | sort -u >"$work/files"
+	# put FILE: FILE, relative to the prefix, from the stage into place.
+	put() {
+		to=$top/$1
+		if cmp -s "$stage$prefix/$1" "$to"; then echo "-- Up-to-date: $to"; return 0; fi
+		echo "-- Installing: $to"
+		new=$(dirname "$to")/.${to##*/}.veskns-new
+		mkdir -p "$(dirname "$to")" 2>"$work/error" && cp -p "$stage$prefix/$1" "$new" 2>"$work/error" &&
+			mv -f "$new" "$to" 2>"$work/error" || {
+			rm -f "$new"
+			echo "install: cannot write $to: $(sed -n '$s/.*: //p' "$work/error"): make install stopped; make uninstall removes what it put there"
+			exit 1
+		}
+		new=
+	}
+	while IFS= read -r rel; do put "$rel"; done <"$work/manifests"
+	while IFS= read -r file; do grep -qxF "$file" "$work/manifests" || put "$file"; done <"$work/files"
 	exit 0
 fi
 
-# Lists of paths, one a line, since a path may hold a blank; sorted
-# alike for comm.
-export LC_ALL=C
 src=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d) || exit 1
 trap 'rm -rf "$scratch"' EXIT
@@ -72,7 +106,10 @@ done >"$scratch/others"
 # What another build's manifest lists stays, and so do its folders.
 entries "$scratch/mine" | sort -u >"$scratch/listed"
 entries "$scratch/others" | sort -u >"$scratch/kept"
-grep -v '/$' "$scratch/listed" | comm -23 - "$scratch/kept" | while IFS= read -r file; do rm -f "$top/$file"; done
+# A file's temporary name too, which an install killed outright can leave.
+grep -v '/$' "$scratch/listed" | comm -23 - "$scratch/kept" | while IFS= read -r file; do
+	rm -f "$top/$file" "$(dirname "$top/$file")/.${file##*/}.veskns-new"
+done
 grep '/$' "$scratch/listed" | sort -r | while IFS= read -r dir; do rmdir "$top/$dir" 2>/dev/null; done
 # A prefix that holds no file now held the library alone: the folders
 # above the library's own, the prefix's include/, lib/ and share/man/, go

@@ -39,7 +39,37 @@ pass() { echo "ok: $*"; }
 # build folder (each holds a CACHEDIR.TAG), every copy writable whatever
 # the tree's modes.
 copy_tree() {
-	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
+	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" --no-same-owner -xf -
+}
+
+# own_mounts SCRIPT ARGS...: unless this is that run, SCRIPT runs again,
+# with ARGS, in a mount namespace of its own (root's, or for a user one
+# within a user namespace, as its root), where what it mounts, a folder
+# bound read-only or a small tmpfs, is seen by it alone; then this run
+# exits with its status. Where none can be made, it is not run.
+own_mounts() {
+	if [ -n "${VESKNS_OWN_MOUNTS:-}" ]; then
+		unset VESKNS_OWN_MOUNTS
+		# What it mounted in the scratch folder goes first.
+		trap 'findmnt -rno TARGET | grep -F "$tmp/" | sort -r | while read -r m; do umount "$m"; done; rm -rf "$tmp"' EXIT
+		return 0
+	fi
+	local how=(--mount)
+	[ "$(id -u)" = 0 ] || how=(--user --map-root-user --mount)
+	unshare "${how[@]}" true 2>/dev/null || { echo "not run: no mount namespace can be made here (unshare ${how[*]})"; exit 0; }
+	VESKNS_OWN_MOUNTS=1 unshare "${how[@]}" "$@"
+	exit $?
+}
+# read_only DIR: DIR bound read-only onto itself (in own_mounts' run).
+read_only() { mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"; }
+# tmpfs DIR: a small disk of its own on DIR, 16 MiB; fill DIR [ROOM]: it
+# filled, but for ROOM bytes.
+tmpfs() { mount -t tmpfs -o size=16m tmpfs "$1"; }
+fill() {
+	local free
+	free=$(df --output=avail -B1 "$1" | tail -n 1)
+	{ head -c $((free - ${2:-0})) /dev/zero >"$1/.filler"; } 2>/dev/null
+	return 0
 }
 
 # pre_eabi FILE: every ELF header in FILE says EABI version 0 (the GNU
@@ -121,12 +151,39 @@ code() {
 	for name in "$@"; do block "$doc" "$name"; done | grep -v '^```'
 }
 
-# write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.
-write_block() {
+# with_block DOC NAME FILE: DOC's lines, with those of its block NAME
+# FILE's.
+with_block() {
 	awk -v name="$2" -v body="$3" "
 		$block_ends { while ((getline l <body) > 0) print l; on = 0 }
 		!on { print }
-		$block_opens { on = 1 }" "$1" >"$1.new" && mv "$1.new" "$1"
+		$block_opens { on = 1 }" "$1"
+}
+# put_files FILE DOC...: each FILE becomes the DOC after it, all or none:
+# each is copied beside its DOC first, then all are renamed into place, so
+# that a write that fails (a read-only tree, a full disk) leaves every DOC
+# as it was; it fails, naming the DOC and why.
+put_files() {
+	local news=() docs=() new err
+	while [ $# -ge 2 ]; do
+		new=$(dirname "$2")/.${2##*/}.new
+		if ! err=$(cp --no-preserve=mode,ownership "$1" "$new" 2>&1); then
+			rm -f "$new" "${news[@]}"
+			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${docs:+, and so are ${docs[*]#"$top"/}}"
+			return 1
+		fi
+		news+=("$new") docs+=("$2")
+		shift 2
+	done
+	local i
+	for i in "${!news[@]}"; do
+		mv -f "${news[$i]}" "${docs[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${docs[$i]#"$top"/}"; return 1; }
+	done
+}
+# write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.
+write_block() {
+	local out
+	out=$(mktemp "$tmp/block.XXXXXX") && with_block "$1" "$2" "$3" >"$out" && put_files "$out" "$1"
 }
 
 # written DOC NAME: some test of make docs writes the block NAME of DOC
@@ -186,7 +243,7 @@ shown() {
 	elif [ "${VESKNS_DOCS:-}" = write ] && ! ended "$file"; then
 		fail "$writer's output for $rel's $name is not ended (its last line, or its code block): left as it was"
 	elif [ "${VESKNS_DOCS:-}" = write ]; then
-		if [ -n "$whole" ]; then cp "$file" "$doc"; else write_block "$doc" "$name" "$file"; fi &&
+		if [ -n "$whole" ]; then put_files "$file" "$doc"; else write_block "$doc" "$name" "$file"; fi &&
 			pass "$rel: $name written"
 	else
 		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(shown_now | diff - "$file")"

@@ -268,7 +268,11 @@ jobs_row() {
 
 no_install() {
 	local row uid env args want
-	mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$tmp/bin/" || return 1
+	# make and what it runs before CMake, of Debian's essential packages:
+	# a shell, mkdir and flock (util-linux), with which it takes the build
+	# folder (tools/hold.sh).
+	mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$(command -v mkdir)" "$(command -v flock)" \
+		"$tmp/bin/" || return 1
 	printf '#!/bin/sh\necho "${STUB_UID:?}"\n' >"$tmp/bin/id"
 	printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"
