@@ -22,6 +22,7 @@ shift
 esac
 while :; do
 	[ -z "$if_built" ] || [ -d "$build" ] || VESKNS_HOLDS="${VESKNS_HOLDS:+$VESKNS_HOLDS }$if_built" exec "$@"
+	[ -d "$build" ] || made=1
 	mkdir -p "$build" && exec 9<"$build" || exit 1
 	if ! flock -n 9; then
 		[ -n "${said:-}" ] || echo "make: another run of make holds the build folder $build: waiting for it to end"
@@ -33,4 +34,10 @@ while :; do
 	[ "$build" -ef /dev/fd/9 ] && break
 done
 held=$(cd "$build" && pwd -P) || exit 1
-VESKNS_HOLDS="${VESKNS_HOLDS:+$VESKNS_HOLDS }$held" exec "$@"
+[ -n "${made:-}" ] || VESKNS_HOLDS="${VESKNS_HOLDS:+$VESKNS_HOLDS }$held" exec "$@"
+# A folder made only to hold it goes again if the run put nothing there
+# (a refusal before anything was configured).
+rc=0
+VESKNS_HOLDS="${VESKNS_HOLDS:+$VESKNS_HOLDS }$held" "$@" || rc=$?
+rmdir "$build" 2>/dev/null || :
+exit $rc
