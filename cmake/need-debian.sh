@@ -9,7 +9,15 @@
 #   in a package build and 1 otherwise.
 #   build-depends: debian/control's field, made of these lists.
 #   profiles: the build profiles this release's packages need.
-lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+# The ARM archive is built by Debian's cross compiler for arm-linux-gnueabi,
+# or on a 32-bit ARM machine, whose releases have none, by its own compiler
+# given the archive's flags (cmake/arm-build.toolchain.cmake).
+cross="arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+lib="cmake=cmake g++=g++ make=make"
+case "$(dpkg --print-architecture 2>/dev/null)" in
+armel | armhf) ;;
+*) lib="$lib $cross" ;;
+esac
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
 # release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh),
 # and a package build, which fetches nothing, leaves it out.
@@ -57,9 +65,10 @@ esac
 dep() { case ${1#*=} in g++ | make) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
 build_depends() {
 	printf 'Build-Depends: debhelper-compat (= 13)'
-	for need in $lib; do dep "$need" ''; done
+	for need in $lib; do case " $cross " in *" $need "*) ;; *) dep "$need" '' ;; esac; done
+	dep "$cross" ' [!armel !armhf]'
 	for need in $check; do
-		case " $lib $proof_tools $libc_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
+		case " $lib $cross $proof_tools $libc_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
 	done
 	for need in $libc_tools; do dep "$need" ' <!nocheck>'; done
 	for need in $proof_tools; do dep "$need" ' <!nocheck !noproof>'; done

@@ -11,8 +11,10 @@
 # veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
 # (-march= or -mcpu=), OFF when the compiler's default would stand.
 # veskns_arm_compiler(VAR COMPILER [FLAG...]): ON when COMPILER makes
-# 32-bit ARM code, whatever the toolchain names as its processor: the
-# build and the package tell ARM from the host so.
+# 32-bit ARM code for the ARM archive, whatever the toolchain names as its
+# processor: the build and the package tell ARM from the host so. On a
+# 32-bit ARM machine (armhf, armel) a build that is not a cross build and
+# whose compiler makes EABI code (__ARM_EABI__) is the host's, not ARM.
 # veskns_compiler_flags(VAR LANG): what CMake adds to LANG's compiler's
 # command, its first arguments and Clang's target, for asking it so.
 # veskns_clang_flags(VAR FLAG...): FLAG... as Clang takes them: without
@@ -35,7 +37,8 @@ endfunction()
 function(veskns_arm_compiler var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
   set(${var} OFF PARENT_SCOPE)
-  if(macros MATCHES "#define __arm__ 1")
+  if(macros MATCHES "#define __arm__ 1" AND NOT (macros MATCHES "#define __ARM_EABI__ 1"
+      AND NOT CMAKE_CROSSCOMPILING AND CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm"))
     set(${var} ON PARENT_SCOPE)
   endif()
 endfunction()

@@ -81,7 +81,7 @@ funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u | tr '\n' ' 
 # A call or tail call of the handler, as the archive's machine relocates it.
 machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
 case $machine in
-ARM) calls='R_ARM_(CALL|PLT32|JUMP24)' ;;
+ARM) calls='R_ARM_(CALL|PLT32|JUMP24|THM_CALL|THM_JUMP24)' ;;
 'Advanced Micro Devices X86-64') calls='R_X86_64_(PLT32|PC32)' ;;
 AArch64) calls='R_AARCH64_(CALL26|JUMP26)' ;;
 *) calls='' ;;

@@ -127,7 +127,14 @@ function(veskns_test_env var)
   find_program(QEMU_SYSTEM_ARM qemu-system-arm)
   veskns_level(${VESKNS_DEFAULT_RANK})
   veskns_path(make_build make_build)
-  set(${var} "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
+  # On ARM, Debian's GCC for Linux by its prefix, as a kernel's Makefile
+  # takes it.
+  set(cross)
+  if(VESKNS_ARM)
+    get_filename_component(cross "${CMAKE_C_COMPILER}" NAME)
+    string(REGEX REPLACE "gcc$" "" cross "CROSS_COMPILE=${cross}")
+  endif()
+  set(${var} ${cross} "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
     "CXX=${CMAKE_CXX_COMPILER}" "AR=${CMAKE_AR}" "ADDR2LINE=${CMAKE_ADDR2LINE}" "QEMU_SYSTEM_ARM=${QEMU_SYSTEM_ARM}"
     "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=-march=${VESKNS_LEVEL_MARCH}"
     "VESKNS_WRITERS=${make_build}/host/tests/writers.txt:${make_build}/arm/tests/writers.txt" PARENT_SCOPE)
