@@ -193,11 +193,21 @@ endforeach()
 set(no_cxx "CMAKE_CXX_COMPILER, e.g. -DCMAKE_CXX_COMPILER=")
 find_program(HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(dir ${callers}/vendor-c-host-cxx)
+get_filename_component(beside "${CMAKE_CXX_COMPILER}" NAME)
+string(REPLACE "+" "\\+" beside "${beside}")
 string(REPLACE " " "[[:space:]]+" said "its C\\+\\+ compiler, [^,]*, does not, so the library would be built for \
-the host: give ${no_cxx}arm-linux-gnueabi-g\\+\\+")
-refused(vendor-c-host-cxx "${said}" --vendor ${dir}/veskns
-  -- cmake --fresh -S ${guard} -B ${dir}/build -DCMAKE_TOOLCHAIN_FILE=${plain_c} -DVESKNS=${dir}/veskns ${c_kernel}
-  -DCMAKE_CXX_COMPILER=${HOST_CXX})
+the host: give ${no_cxx}${beside}")
+# On a 32-bit ARM machine the host's C++ compiler makes ARM code, which
+# the archive's flags make the ARM archive's: nothing to refuse.
+if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm")
+  add_test(NAME arm.caller.vendor-c-host-cxx COMMAND sh -c
+    "echo 'not run: ${HOST_CXX}, the C++ compiler of this machine, makes ARM code'; exit 77")
+  set_tests_properties(arm.caller.vendor-c-host-cxx PROPERTIES SKIP_RETURN_CODE 77)
+else()
+  refused(vendor-c-host-cxx "${said}" --vendor ${dir}/veskns
+    -- cmake --fresh -S ${guard} -B ${dir}/build -DCMAKE_TOOLCHAIN_FILE=${plain_c} -DVESKNS=${dir}/veskns ${c_kernel}
+    -DCMAKE_CXX_COMPILER=${HOST_CXX})
+endif()
 set(dir ${callers}/vendor-c-lone)
 string(REPLACE " " "[[:space:]]+" said "it has no C\\+\\+ compiler for the library: give ${no_cxx}kernel-g\\+\\+")
 refused(vendor-c-lone "${said}" --vendor ${dir}/veskns

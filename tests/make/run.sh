@@ -296,13 +296,17 @@ jobs_row() {
 
 no_install() {
 	local row uid env args want
-	mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$tmp/bin/" || return 1
+	mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$(command -v dpkg)" "$tmp/bin/" || return 1
 	printf '#!/bin/sh\necho "${STUB_UID:?}"\n' >"$tmp/bin/id"
 	printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"
 	copy_tree "$src" "$copy" || return 1
-	# Found on this PATH: make itself, not cmake, g++ or the cross g++.
+	# Found on this PATH: make itself and dpkg, which names the machine,
+	# not cmake, g++ or the cross g++.
 	local packages="cmake g++ g++-arm-linux-gnueabi"
+	# A 32-bit ARM machine's own g++ builds the ARM archive: Debian has no
+	# cross g++ for arm-linux-gnueabi there.
+	case "$(dpkg --print-architecture)" in armel | armhf) packages="cmake g++" ;; esac
 	# UID|ENVIRONMENT|ARGS|installs or named: make, by that user with the
 	# shell's ENVIRONMENT, installs the packages, or names them and fails.
 	for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_ROOT=no||named" \

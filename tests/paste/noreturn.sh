@@ -64,13 +64,16 @@ printf '%s\n' '#include <veskns.h>' 'int veskns_caller(void);' 'int veskns_calle
 for f in top.cpp caller.c; do { echo "#define $macro"; cat $f; } >with-$f; done
 gnu="${ARM_DEFAULT_LEVEL:--march=armv4} -marm -mabi=apcs-gnu -mfloat-abi=soft -mno-thumb-interwork"
 clang="-marm -mabi=apcs-gnu -mfloat-abi=soft"
+# Debian's GCC for Linux, as the ARM tree gives it (on a 32-bit ARM
+# machine, its own).
+cross=${CROSS_COMPILE:-arm-linux-gnueabi-}
 # COMMAND|DEBIAN PACKAGE|STANDARDS
 compilers=(
-	"arm-linux-gnueabi-g++ $gnu|g++-arm-linux-gnueabi|c++11 c++14 c++17 c++20"
+	"${cross}g++ $gnu|g++-arm-linux-gnueabi|c++11 c++14 c++17 c++20"
 	"arm-none-eabi-g++ $gnu|gcc-arm-none-eabi|c++11 c++14 c++17 c++20"
 	"clang++ --target=arm-none-eabi $clang|clang|c++11 c++14 c++17 c++20"
 	"clang++ --target=armv4-none-eabi $clang|clang|c++11 c++14 c++17 c++20"
-	"arm-linux-gnueabi-gcc $gnu|gcc-arm-linux-gnueabi|c89 c99 c11"
+	"${cross}gcc $gnu|gcc-arm-linux-gnueabi|c89 c99 c11"
 	"arm-none-eabi-gcc $gnu|gcc-arm-none-eabi|c89 c99 c11"
 	"clang --target=arm-none-eabi $clang|clang|c89 c99 c11"
 )
