@@ -5,7 +5,8 @@
 # architecture, 41 for Thumb on ARMv4); 0 when the flags name none.
 # The build, the package, the boards and the trace all order levels so.
 # veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
-# in ARM state. veskns_arm_level(VAR RANK): the level's name, as
+# in ARM state, with software floating point unless they say otherwise
+# (a hard-float GCC, Debian armhf's, refuses a level with no FPU). veskns_arm_level(VAR RANK): the level's name, as
 # cmake/facts.json gives it (_veskns_level_RANK_name: the build reads the
 # facts, the package's machine files hold their names), else ARMvN.
 # veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
@@ -22,7 +23,7 @@
 # veskns_caller_flags_for(VAR LANG FLAG...): the callers' flags FLAG... as
 # LANG's compiler takes them.
 function(veskns_arm_rank var compiler)
-  execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
+  execute_process(COMMAND "${compiler}" -mfloat-abi=soft ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
   set(rank 0)
   if(macros MATCHES "#define __ARM_ARCH ([0-9]+)")

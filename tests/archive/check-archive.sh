@@ -34,11 +34,13 @@ if [ "$arch" = arm ]; then
 	else pass "ARM code only"; fi
 
 	# The level asked for, as the compiler marks an object of those flags
-	# alone, not the level the build went on to use.
+	# alone (and the archive's software floating point, without which a
+	# hard-float GCC refuses a level with no FPU), not the level the build
+	# went on to use.
 	asked=${ARM_FLAGS:-}
 	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="$ARM_DEFAULT_LEVEL $asked"
 	# shellcheck disable=SC2086
-	"$CC" $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
+	"$CC" -mfloat-abi=soft $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
 	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }
 	want=$(tag "$tmp/level.o") got=$(tag "$archive")
 	[ -n "$want" ] && [ "$got" = "$want" ] && pass "built for the level asked for, $asked (Tag_CPU_arch $got)" ||

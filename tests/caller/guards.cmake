@@ -159,10 +159,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]] @ONLY)
 endfunction()
 set(plain_c ${CMAKE_CURRENT_BINARY_DIR}/plain-c.cmake)
-c_toolchain(${plain_c} ${CMAKE_C_COMPILER})
+c_toolchain(${plain_c} ${plain_cc})
 set(lone_c ${CMAKE_CURRENT_BINARY_DIR}/lone-c.cmake)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler)
-file(CREATE_LINK ${CMAKE_C_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc SYMBOLIC)
+file(CREATE_LINK ${plain_cc} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc SYMBOLIC)
 c_toolchain(${lone_c} ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc)
 set(c_kernel -DKERNEL_ARCH=${own_arch} -DRAM_BASE=${own_ram} -DVESKNS_ARM_FLAGS=${VESKNS_ARM_FLAGS})
 # ... and Clang's C compiler with its target, beside which is clang++.
@@ -182,7 +182,7 @@ vendor_test(vendor-c-clang ${guard} --run ${callers}/vendor-c-clang/build/kernel
 # and the compilers given on the command line alone, where CMake would
 # take the host's C++ compiler.
 foreach(way "subdirectory|-DCMAKE_TOOLCHAIN_FILE=${plain_c}" "fetch|-DCMAKE_TOOLCHAIN_FILE=${plain_c}|-DHOW=fetch"
-    "compilers|-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}|-DCMAKE_ASM_COMPILER=${CMAKE_C_COMPILER}|\
+    "compilers|-DCMAKE_C_COMPILER=${plain_cc}|-DCMAKE_ASM_COMPILER=${plain_cc}|\
 -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY")
   string(REPLACE "|" ";" way "${way}")
   list(POP_FRONT way name)
@@ -193,16 +193,14 @@ endforeach()
 set(no_cxx "CMAKE_CXX_COMPILER, e.g. -DCMAKE_CXX_COMPILER=")
 find_program(HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(dir ${callers}/vendor-c-host-cxx)
-get_filename_component(beside "${CMAKE_CXX_COMPILER}" NAME)
+get_filename_component(beside "${plain_cxx}" NAME)
 string(REPLACE "+" "\\+" beside "${beside}")
 string(REPLACE " " "[[:space:]]+" said "its C\\+\\+ compiler, [^,]*, does not, so the library would be built for \
 the host: give ${no_cxx}${beside}")
 # On a 32-bit ARM machine the host's C++ compiler makes ARM code, which
 # the archive's flags make the ARM archive's: nothing to refuse.
 if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm")
-  add_test(NAME arm.caller.vendor-c-host-cxx COMMAND sh -c
-    "echo 'not run: ${HOST_CXX}, the C++ compiler of this machine, makes ARM code'; exit 77")
-  set_tests_properties(arm.caller.vendor-c-host-cxx PROPERTIES SKIP_RETURN_CODE 77)
+  veskns_not_run(arm.caller.vendor-c-host-cxx "${HOST_CXX}, the C++ compiler of this machine, makes ARM code")
 else()
   refused(vendor-c-host-cxx "${said}" --vendor ${dir}/veskns
     -- cmake --fresh -S ${guard} -B ${dir}/build -DCMAKE_TOOLCHAIN_FILE=${plain_c} -DVESKNS=${dir}/veskns ${c_kernel}
@@ -243,9 +241,9 @@ endif()
 find_program(PKG_CONFIG pkg-config REQUIRED)
 # meson_way(WAY PREFIX [caller.sh options] -- MESON OPTIONS...): the Meson
 # kernel against PREFIX's ARM pkg-config folder, built in callers/WAY, by
-# the build's compilers, or by meson_c and meson_cpp where set.
-set(meson_c "'${CMAKE_C_COMPILER}'")
-set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
+# the plain toolchains' compilers, or by meson_c and meson_cpp where set.
+set(meson_c "'${plain_cc}'")
+set(meson_cpp "'${plain_cxx}'")
 function(meson_way way meson_prefix)
   split_args(options meson_options ${ARGN})
   set(dir ${callers}/${way})

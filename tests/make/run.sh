@@ -377,12 +377,19 @@ environment() {
 	local prefix=$1 alone=$2 build=$3 lib=$src/tests/lib install=$src/tests/install hostile=$tmp/hostile pc
 	# The host's pkg-config folder in PREFIX, which both trees installed.
 	for pc in "$prefix"/lib/*/pkgconfig; do [[ $pc == */arm-apcs-gnu/* ]] || break; done
+	# The kernel's Makefile builds with arm-linux-gnueabi-gcc, which the
+	# test's configure may have found none of (ARM_LINUX_GCC empty).
+	local kernel="> README=$src/README.md $lib/caller.sh --clean $tmp/kernel --doc $src/doc/kernels.md \
+  --lines $tmp/kernel/veskns.mk --block \"make lines\" --block \"make pkg-config\" --configured -- env POSIXLY_CORRECT=1 \
+  make -s -C $tmp/kernel -f $src/tests/caller/kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix"
+	if [ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ]; then
+		echo "not run: the kernel's Makefile under the hostile shell: this machine has no arm-linux-gnueabi-gcc"
+		kernel=
+	fi
 	cat >"$tmp/probe.mk" <<EOF
 .RECIPEPREFIX := >
 all:
-> README=$src/README.md $lib/caller.sh --clean $tmp/kernel --doc $src/doc/kernels.md --lines $tmp/kernel/veskns.mk \
-  --block "make lines" --block "make pkg-config" --configured -- env POSIXLY_CORRECT=1 make -s -C $tmp/kernel \
-  -f $src/tests/caller/kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix
+$kernel
 > README=$src/README.md $lib/caller.sh --clean $tmp/cmake --configured -- \
   cmake --fresh -S $src/tests/caller/host -B $tmp/cmake -DCMAKE_PREFIX_PATH=$prefix
 > $install/check-uninstall.sh $src $build

@@ -64,16 +64,13 @@ printf '%s\n' '#include <veskns.h>' 'int veskns_caller(void);' 'int veskns_calle
 for f in top.cpp caller.c; do { echo "#define $macro"; cat $f; } >with-$f; done
 gnu="${ARM_DEFAULT_LEVEL:--march=armv4} -marm -mabi=apcs-gnu -mfloat-abi=soft -mno-thumb-interwork"
 clang="-marm -mabi=apcs-gnu -mfloat-abi=soft"
-# Debian's GCC for Linux, as the ARM tree gives it (on a 32-bit ARM
-# machine, its own).
-cross=${CROSS_COMPILE:-arm-linux-gnueabi-}
 # COMMAND|DEBIAN PACKAGE|STANDARDS
 compilers=(
-	"${cross}g++ $gnu|g++-arm-linux-gnueabi|c++11 c++14 c++17 c++20"
+	"arm-linux-gnueabi-g++ $gnu|g++-arm-linux-gnueabi|c++11 c++14 c++17 c++20"
 	"arm-none-eabi-g++ $gnu|gcc-arm-none-eabi|c++11 c++14 c++17 c++20"
 	"clang++ --target=arm-none-eabi $clang|clang|c++11 c++14 c++17 c++20"
 	"clang++ --target=armv4-none-eabi $clang|clang|c++11 c++14 c++17 c++20"
-	"${cross}gcc $gnu|gcc-arm-linux-gnueabi|c89 c99 c11"
+	"arm-linux-gnueabi-gcc $gnu|gcc-arm-linux-gnueabi|c89 c99 c11"
 	"arm-none-eabi-gcc $gnu|gcc-arm-none-eabi|c89 c99 c11"
 	"clang --target=arm-none-eabi $clang|clang|c89 c99 c11"
 )
@@ -86,6 +83,11 @@ compiles() {
 }
 for entry in "${compilers[@]}"; do
 	IFS='|' read -r command package stds <<<"$entry"
+	# The test's configure found no GCC for ARM Linux (ARM_LINUX_GCC empty).
+	if [[ $command == arm-linux-gnueabi-* ]] && [ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ]; then
+		echo "not run: ${command%% *} ($stds): this machine has no arm-linux-gnueabi-gcc"
+		continue
+	fi
 	if ! command -v "${command%% *}" >/dev/null; then
 		fail "${command%% *} is not installed: it is in Debian's $package (cmake/need-debian.sh installs it for make check)"
 		continue

@@ -159,7 +159,7 @@ recursive)
 	mkdir "$kernel/drivers" && mv "$kernel/kernel.c" "$kernel/console.h" "$kernel/drivers/" || exit 1
 	{ code "$kernels" "make recursive"; printf 'all:\n\t$(MAKE) -C drivers\n'; } >"$kernel/Makefile"
 	makefile "$kernel/drivers/Makefile"
-	printf '%s\n' "CC = ${CROSS_COMPILE:-arm-linux-gnueabi-}gcc" 'all: kernel.o' >>"$kernel/drivers/Makefile"
+	printf '%s\n' 'CC = arm-linux-gnueabi-gcc' 'all: kernel.o' >>"$kernel/drivers/Makefile"
 	built make -s -C "$kernel"
 	[ -s "$kernel/drivers/kernel.o" ] && pass "the sub-make compiled against ../stage/usr" ||
 		fail "the sub-make made no kernel.o"
