@@ -15,7 +15,8 @@
 # 32-bit ARM code for the ARM archive, whatever the toolchain names as its
 # processor: the build and the package tell ARM from the host so. On a
 # 32-bit ARM machine (armhf, armel) a build that is not a cross build and
-# whose compiler makes EABI code (__ARM_EABI__) is the host's, not ARM.
+# whose compiler makes EABI code for Linux (__ARM_EABI__, __linux__), the
+# machine's own, is the host's, not ARM; arm-none-eabi-gcc's is ARM.
 # veskns_compiler_flags(VAR LANG): what CMake adds to LANG's compiler's
 # command, its first arguments and Clang's target, for asking it so.
 # veskns_clang_flags(VAR FLAG...): FLAG... as Clang takes them: without
@@ -39,7 +40,8 @@ function(veskns_arm_compiler var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
   set(${var} OFF PARENT_SCOPE)
   if(macros MATCHES "#define __arm__ 1" AND NOT (macros MATCHES "#define __ARM_EABI__ 1"
-      AND NOT CMAKE_CROSSCOMPILING AND CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm"))
+      AND macros MATCHES "#define __linux__ 1" AND NOT CMAKE_CROSSCOMPILING
+      AND CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm"))
     set(${var} ON PARENT_SCOPE)
   endif()
 endfunction()
