@@ -10,7 +10,15 @@
 #   build-depends: debian/control's field, made of these lists.
 # In a package build, make check needs what Build-Depends gives under the
 # build's profiles (DEB_BUILD_PROFILES), as dpkg-checkbuilddeps reads them.
-lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+# The ARM archive is built by Debian's cross compiler for arm-linux-gnueabi,
+# or on a 32-bit ARM machine, whose releases have none, by its own compiler
+# given the archive's flags (cmake/arm-build.toolchain.cmake).
+cross="arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+lib="cmake=cmake g++=g++ make=make"
+case "$(dpkg --print-architecture 2>/dev/null)" in
+armel | armhf) ;;
+*) lib="$lib $cross" ;;
+esac
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
 # release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh).
 # A package build, which fetches nothing, proves only when asked with the
@@ -95,7 +103,8 @@ build_deps() {
 dep() { case ${1#*=} in g++ | make | dpkg-dev) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
 build_depends() {
 	printf 'Build-Depends: debhelper-compat (= 13)'
-	for need in $lib; do dep "$need" ''; done
+	for need in $lib; do case " $cross " in *" $need "*) ;; *) dep "$need" '' ;; esac; done
+	dep "$cross" ' [!armel !armhf]'
 	for need in $tests $libc_tools; do dep "$need" ' <!nocheck>'; done
 	for need in $proof_tools; do dep "$need" " <$proof_when>"; done
 	echo

@@ -5,14 +5,18 @@
 # architecture, 41 for Thumb on ARMv4); 0 when the flags name none.
 # The build, the package, the boards and the trace all order levels so.
 # veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
-# in ARM state. veskns_arm_level(VAR RANK): the level's name, as
+# in ARM state, with software floating point unless they say otherwise
+# (a hard-float GCC, Debian armhf's, refuses a level with no FPU). veskns_arm_level(VAR RANK): the level's name, as
 # cmake/facts.json gives it (_veskns_level_RANK_name: the build reads the
 # facts, the package's machine files hold their names), else ARMvN.
 # veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
 # (-march= or -mcpu=), OFF when the compiler's default would stand.
 # veskns_arm_compiler(VAR COMPILER [FLAG...]): ON when COMPILER makes
-# 32-bit ARM code, whatever the toolchain names as its processor: the
-# build and the package tell ARM from the host so.
+# 32-bit ARM code for the ARM archive, whatever the toolchain names as its
+# processor: the build and the package tell ARM from the host so. On a
+# 32-bit ARM machine (armhf, armel) a build that is not a cross build and
+# whose compiler makes EABI code for Linux (__ARM_EABI__, __linux__), the
+# machine's own, is the host's, not ARM; arm-none-eabi-gcc's is ARM.
 # veskns_compiler_flags(VAR LANG): what CMake adds to LANG's compiler's
 # command, its first arguments and Clang's target, for asking it so.
 # veskns_clang_flags(VAR FLAG...): FLAG... as Clang takes them: without
@@ -20,7 +24,7 @@
 # veskns_caller_flags_for(VAR LANG FLAG...): the callers' flags FLAG... as
 # LANG's compiler takes them.
 function(veskns_arm_rank var compiler)
-  execute_process(COMMAND "${compiler}" ${ARGN} -marm -dM -E -x c /dev/null
+  execute_process(COMMAND "${compiler}" -mfloat-abi=soft ${ARGN} -marm -dM -E -x c /dev/null
     OUTPUT_VARIABLE macros ERROR_QUIET)
   set(rank 0)
   if(macros MATCHES "#define __ARM_ARCH ([0-9]+)")
@@ -35,7 +39,9 @@ endfunction()
 function(veskns_arm_compiler var compiler)
   execute_process(COMMAND "${compiler}" ${ARGN} -dM -E -x c /dev/null OUTPUT_VARIABLE macros ERROR_QUIET)
   set(${var} OFF PARENT_SCOPE)
-  if(macros MATCHES "#define __arm__ 1")
+  if(macros MATCHES "#define __arm__ 1" AND NOT (macros MATCHES "#define __ARM_EABI__ 1"
+      AND macros MATCHES "#define __linux__ 1" AND NOT CMAKE_CROSSCOMPILING
+      AND CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm"))
     set(${var} ON PARENT_SCOPE)
   endif()
 endfunction()

@@ -7,7 +7,9 @@
 include("${CMAKE_CURRENT_LIST_DIR}/vesknsArmRank.cmake")
 # The machine the project builds for: ARM when its compiler, with its
 # first arguments and Clang's target, makes ARM code, as the library's
-# build decides, else the processor it names.
+# build decides, else the processor it names (on a 32-bit ARM machine,
+# one that the ARM archive's processors match: a compiler that is not
+# ARM's never takes the ARM archive).
 set(_veskns_lang C)
 if(NOT CMAKE_C_COMPILER)
   set(_veskns_lang CXX)
@@ -15,6 +17,7 @@ endif()
 set(_veskns_cc "${CMAKE_${_veskns_lang}_COMPILER}")
 veskns_compiler_flags(_veskns_cc_flags ${_veskns_lang})
 set(_veskns_seen "${CMAKE_SYSTEM_PROCESSOR}")
+set(_veskns_arm)
 if(_veskns_cc)
   veskns_arm_compiler(_veskns_arm "${_veskns_cc}" ${_veskns_cc_flags})
   if(_veskns_arm)
@@ -30,7 +33,8 @@ set(_veskns_found)
 set(_veskns_builds)
 foreach(_veskns_machine IN LISTS _veskns_machines)
   include("${_veskns_machine}")  # _veskns_kind, _veskns_package, _veskns_build, _veskns_processor, ...
-  if(_veskns_seen MATCHES "${_veskns_processor}" AND CMAKE_SIZEOF_VOID_P EQUAL _veskns_pointer)
+  if(_veskns_seen MATCHES "${_veskns_processor}" AND CMAKE_SIZEOF_VOID_P EQUAL _veskns_pointer
+      AND NOT (_veskns_kind STREQUAL arm AND _veskns_cc AND NOT _veskns_arm))
     set(_veskns_name ${_veskns_kind})
     if(_veskns_rank)
       veskns_arm_level(_veskns_name ${_veskns_rank})

@@ -34,11 +34,13 @@ if [ "$arch" = arm ]; then
 	else pass "ARM code only"; fi
 
 	# The level asked for, as the compiler marks an object of those flags
-	# alone, not the level the build went on to use.
+	# alone (and the archive's software floating point, without which a
+	# hard-float GCC refuses a level with no FPU), not the level the build
+	# went on to use.
 	asked=${ARM_FLAGS:-}
 	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="$ARM_DEFAULT_LEVEL $asked"
 	# shellcheck disable=SC2086
-	"$CC" $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
+	"$CC" -mfloat-abi=soft $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
 	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }
 	want=$(tag "$tmp/level.o") got=$(tag "$archive")
 	[ -n "$want" ] && [ "$got" = "$want" ] && pass "built for the level asked for, $asked (Tag_CPU_arch $got)" ||
@@ -81,7 +83,7 @@ funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u | tr '\n' ' 
 # A call or tail call of the handler, as the archive's machine relocates it.
 machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
 case $machine in
-ARM) calls='R_ARM_(CALL|PLT32|JUMP24)' ;;
+ARM) calls='R_ARM_(CALL|PLT32|JUMP24|THM_CALL|THM_JUMP24)' ;;
 'Advanced Micro Devices X86-64') calls='R_X86_64_(PLT32|PC32)' ;;
 AArch64) calls='R_AARCH64_(CALL26|JUMP26)' ;;
 *) calls='' ;;

@@ -159,12 +159,12 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 ]] @ONLY)
 endfunction()
 set(plain_c ${CMAKE_CURRENT_BINARY_DIR}/plain-c.cmake)
-c_toolchain(${plain_c} ${CMAKE_C_COMPILER})
+c_toolchain(${plain_c} ${plain_cc})
 set(lone_c ${CMAKE_CURRENT_BINARY_DIR}/lone-c.cmake)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler)
 # A script that runs the C compiler, not a link to it: a launcher on PATH
 # such as ccache's folder tells the compiler by the name it was run by.
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc CONTENT "#!/bin/sh\nexec '@CMAKE_C_COMPILER@' \"$@\"\n"
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc CONTENT "#!/bin/sh\nexec '@plain_cc@' \"$@\"\n"
   @ONLY)
 file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/lone-compiler/kernel-gcc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -187,7 +187,7 @@ vendor_test(vendor-c-clang ${guard} --run ${callers}/vendor-c-clang/build/kernel
 # and the compilers given on the command line alone, where CMake would
 # take the host's C++ compiler.
 foreach(way "subdirectory|-DCMAKE_TOOLCHAIN_FILE=${plain_c}" "fetch|-DCMAKE_TOOLCHAIN_FILE=${plain_c}|-DHOW=fetch"
-    "compilers|-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}|-DCMAKE_ASM_COMPILER=${CMAKE_C_COMPILER}|\
+    "compilers|-DCMAKE_C_COMPILER=${plain_cc}|-DCMAKE_ASM_COMPILER=${plain_cc}|\
 -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY")
   string(REPLACE "|" ";" way "${way}")
   list(POP_FRONT way name)
@@ -198,11 +198,19 @@ endforeach()
 set(no_cxx "CMAKE_CXX_COMPILER, e.g. -DCMAKE_CXX_COMPILER=")
 find_program(HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(dir ${callers}/vendor-c-host-cxx)
+get_filename_component(beside "${plain_cxx}" NAME)
+string(REPLACE "+" "\\+" beside "${beside}")
 string(REPLACE " " "[[:space:]]+" said "its C\\+\\+ compiler, [^,]*, does not, so the library would be built for \
-the host: give ${no_cxx}arm-linux-gnueabi-g\\+\\+")
-refused(vendor-c-host-cxx "${said}" --vendor ${dir}/veskns
-  -- cmake --fresh -S ${guard} -B ${dir}/build -DCMAKE_TOOLCHAIN_FILE=${plain_c} -DVESKNS=${dir}/veskns ${c_kernel}
-  -DCMAKE_CXX_COMPILER=${HOST_CXX})
+the host: give ${no_cxx}${beside}")
+# On a 32-bit ARM machine the host's C++ compiler makes ARM code, which
+# the archive's flags make the ARM archive's: nothing to refuse.
+if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm")
+  veskns_not_run(arm.caller.vendor-c-host-cxx "${HOST_CXX}, the C++ compiler of this machine, makes ARM code")
+else()
+  refused(vendor-c-host-cxx "${said}" --vendor ${dir}/veskns
+    -- cmake --fresh -S ${guard} -B ${dir}/build -DCMAKE_TOOLCHAIN_FILE=${plain_c} -DVESKNS=${dir}/veskns ${c_kernel}
+    -DCMAKE_CXX_COMPILER=${HOST_CXX})
+endif()
 set(dir ${callers}/vendor-c-lone)
 string(REPLACE " " "[[:space:]]+" said "it has no C\\+\\+ compiler for the library: give ${no_cxx}kernel-g\\+\\+")
 refused(vendor-c-lone "${said}" --vendor ${dir}/veskns
@@ -238,9 +246,9 @@ endif()
 find_program(PKG_CONFIG pkg-config REQUIRED)
 # meson_way(WAY PREFIX [caller.sh options] -- MESON OPTIONS...): the Meson
 # kernel against PREFIX's ARM pkg-config folder, built in callers/WAY, by
-# the build's compilers, or by meson_c and meson_cpp where set.
-set(meson_c "'${CMAKE_C_COMPILER}'")
-set(meson_cpp "'${CMAKE_CXX_COMPILER}'")
+# the plain toolchains' compilers, or by meson_c and meson_cpp where set.
+set(meson_c "'${plain_cc}'")
+set(meson_cpp "'${plain_cxx}'")
 function(meson_way way meson_prefix)
   split_args(options meson_options ${ARGN})
   set(dir ${callers}/${way})

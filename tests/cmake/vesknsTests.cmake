@@ -120,14 +120,37 @@ function(veskns_second_build name flags level)
   set(${level} ${VESKNS_LEVEL_NAME} PARENT_SCOPE)
 endfunction()
 
+# veskns_linux_gcc(VAR WHY): Debian's GCC for ARM Linux,
+# arm-linux-gnueabi-gcc, which the documents' make and Meson lines and the
+# installed toolchain file name; empty on a machine that has none (Debian
+# armhf has no such cross compiler, and its own GCC, hard-float, takes its
+# own C library's headers into a kernel). WHY: what a test that needs it
+# says where it is not run.
+function(veskns_linux_gcc var why)
+  find_program(VESKNS_LINUX_GCC_PROGRAM arm-linux-gnueabi-gcc NO_CMAKE_FIND_ROOT_PATH)
+  set(${var} PARENT_SCOPE)
+  if(VESKNS_LINUX_GCC_PROGRAM)
+    set(${var} ${VESKNS_LINUX_GCC_PROGRAM} PARENT_SCOPE)
+  endif()
+  set(${why} "this machine has no arm-linux-gnueabi-gcc, which the test builds the kernel with" PARENT_SCOPE)
+endfunction()
+# veskns_not_run(NAME WHY): the test NAME, which says in one line why it
+# is not run here.
+function(veskns_not_run name why)
+  add_test(NAME ${name} COMMAND sh -c "echo 'not run: ${why}'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  set_property(GLOBAL APPEND PROPERTY VESKNS_NOT_RUN ${name})
+endfunction()
+
 # veskns_test_env(VAR): the environment of a test that runs this build's
 # tools, and may show what it printed in a document (lib.sh's shown): the
-# writers of both trees.
+# writers of both trees; ARM_LINUX_GCC, veskns_linux_gcc's (empty: none).
 function(veskns_test_env var)
+  veskns_linux_gcc(linux_gcc why)
   find_program(QEMU_SYSTEM_ARM qemu-system-arm)
   veskns_level(${VESKNS_DEFAULT_RANK})
   veskns_path(make_build make_build)
-  set(${var} "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
+  set(${var} "ARM_LINUX_GCC=${linux_gcc}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
     "CXX=${CMAKE_CXX_COMPILER}" "AR=${CMAKE_AR}" "ADDR2LINE=${CMAKE_ADDR2LINE}" "QEMU_SYSTEM_ARM=${QEMU_SYSTEM_ARM}"
     "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=-march=${VESKNS_LEVEL_MARCH}"
     "VESKNS_WRITERS=${make_build}/host/tests/writers.txt:${make_build}/arm/tests/writers.txt" PARENT_SCOPE)

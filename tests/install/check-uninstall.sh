@@ -71,8 +71,14 @@ if [ -n "$multi" ]; then
 		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
 	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"
 	mkdir "$tmp/kernel"
+	# The Makefile's arm-linux-gnueabi-gcc, or arm-none-eabi-gcc where the
+	# test's configure found none (ARM_LINUX_GCC empty).
+	compilers=()
+	[ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ] &&
+		compilers=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
 	make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
-		VESKNS_BUILD="$name" ARCH="$(grep -oE -- '-m(arch|cpu)=[^ ]+' <<<"$flags")" THUMB_KERNEL=1 >"$tmp/log" 2>&1 &&
+		VESKNS_BUILD="$name" ARCH="$(grep -oE -- '-m(arch|cpu)=[^ ]+' <<<"$flags")" THUMB_KERNEL=1 "${compilers[@]}" \
+		>"$tmp/log" 2>&1 &&
 		pass "the $name build's Thumb kernel still links" ||
 		fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"
 fi

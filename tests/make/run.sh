@@ -270,15 +270,19 @@ no_install() {
 	local row uid env args want
 	# make and what it runs before CMake, of Debian's essential packages:
 	# a shell, mkdir and flock (util-linux), with which it takes the build
-	# folder (tools/hold.sh).
+	# folder (tools/hold.sh), and dpkg, which names the machine.
 	mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$(command -v mkdir)" "$(command -v flock)" \
-		"$tmp/bin/" || return 1
+		"$(command -v dpkg)" "$tmp/bin/" || return 1
 	printf '#!/bin/sh\necho "${STUB_UID:?}"\n' >"$tmp/bin/id"
 	printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"
 	copy_tree "$src" "$copy" || return 1
-	# Found on this PATH: make itself, not cmake, g++ or the cross g++.
+	# Found on this PATH: make itself and dpkg, which names the machine,
+	# not cmake, g++ or the cross g++.
 	local packages="cmake g++ g++-arm-linux-gnueabi"
+	# A 32-bit ARM machine's own g++ builds the ARM archive: Debian has no
+	# cross g++ for arm-linux-gnueabi there.
+	case "$(dpkg --print-architecture)" in armel | armhf) packages="cmake g++" ;; esac
 	# UID|ENVIRONMENT|ARGS|installs or named: make, by that user with the
 	# shell's ENVIRONMENT, installs the packages, or names them and fails.
 	for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_ROOT=no||named" \
@@ -367,12 +371,19 @@ environment() {
 	local prefix=$1 alone=$2 build=$3 lib=$src/tests/lib install=$src/tests/install hostile=$tmp/hostile pc
 	# The host's pkg-config folder in PREFIX, which both trees installed.
 	for pc in "$prefix"/lib/*/pkgconfig; do [[ $pc == */arm-apcs-gnu/* ]] || break; done
+	# The kernel's Makefile builds with arm-linux-gnueabi-gcc, which the
+	# test's configure may have found none of (ARM_LINUX_GCC empty).
+	local kernel="> README=$src/README.md $lib/caller.sh --clean $tmp/kernel --doc $src/doc/kernels.md \
+  --lines $tmp/kernel/veskns.mk --block \"make lines\" --block \"make pkg-config\" --configured -- env POSIXLY_CORRECT=1 \
+  make -s -C $tmp/kernel -f $src/tests/caller/kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix"
+	if [ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ]; then
+		echo "not run: the kernel's Makefile under the hostile shell: this machine has no arm-linux-gnueabi-gcc"
+		kernel=
+	fi
 	cat >"$tmp/probe.mk" <<EOF
 .RECIPEPREFIX := >
 all:
-> README=$src/README.md $lib/caller.sh --clean $tmp/kernel --doc $src/doc/kernels.md --lines $tmp/kernel/veskns.mk \
-  --block "make lines" --block "make pkg-config" --configured -- env POSIXLY_CORRECT=1 make -s -C $tmp/kernel \
-  -f $src/tests/caller/kernel/Makefile VESKNS_LINES=veskns.mk VESKNS=$prefix
+$kernel
 > README=$src/README.md $lib/caller.sh --clean $tmp/cmake --configured -- \
   cmake --fresh -S $src/tests/caller/host -B $tmp/cmake -DCMAKE_PREFIX_PATH=$prefix
 > $install/check-uninstall.sh $src $build

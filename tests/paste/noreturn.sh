@@ -83,6 +83,11 @@ compiles() {
 }
 for entry in "${compilers[@]}"; do
 	IFS='|' read -r command package stds <<<"$entry"
+	# The test's configure found no GCC for ARM Linux (ARM_LINUX_GCC empty).
+	if [[ $command == arm-linux-gnueabi-* ]] && [ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ]; then
+		echo "not run: ${command%% *} ($stds): this machine has no arm-linux-gnueabi-gcc"
+		continue
+	fi
 	if ! command -v "${command%% *}" >/dev/null; then
 		fail "${command%% *} is not installed: it is in Debian's $package (cmake/need-debian.sh installs it for make check)"
 		continue

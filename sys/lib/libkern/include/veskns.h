@@ -98,7 +98,7 @@ void veskns_kern_assert(const char *fmt, ...)
 #else
 #define VESKNS_MARK_(name) __asm__(".weak " #name "\n\t.set " #name ", 1");
 #endif
-#if defined(__arm__) && defined(__thumb__)
+#if defined(__arm__) && defined(__thumb__) && !defined(VESKNS_LIBKERN_H)
 VESKNS_MARK_(veskns_thumb_caller)
 #endif
 
