@@ -3,13 +3,18 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench|deb|may-fetch|build-depends|profiles
+# usage: need-debian.sh lib|check|prove|bench|deb|may-fetch|build-depends|profiles [TREE...]
+#   TREE: host or arm, the trees make builds (make's TREES): lib and check
+#   name what those need; both by default. The host tree needs no ARM
+#   compiler, which Debian has on a few machines alone.
 #   may-fetch: exits 0 when this run may take packages from Debian at all
 #   (install them, or fetch tools into a cache); else says why not, exits 3
 #   in a package build and 1 otherwise.
 #   build-depends: debian/control's field, made of these lists.
 #   profiles: the build profiles this release's packages need.
-lib="cmake=cmake g++=g++ make=make arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+lib_host="cmake=cmake g++=g++ make=make"
+lib_arm="arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
+lib="$lib_host $lib_arm"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
 # release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh),
 # and a package build, which fetches nothing, leaves it out.
@@ -24,13 +29,15 @@ fi
 libc_tools="/usr/arm-none-eabi/include/stdint.h=picolibc-arm-none-eabi"
 libc=$libc_tools
 case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in bookworm | trixie) libc= ;; esac
-check="$lib $prove $libc qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
-	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
-	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
-	pkg-config=pkgconf reuse=reuse groff=groff-base
-	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
-	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi git=git meson=meson
-	clang=clang ld.lld=lld"
+# make check's: what both trees' tests need, then the host tree's alone
+# (with the proof's), then the ARM tree's alone (with the C library's).
+check_both="/usr/src/googletest/CMakeLists.txt=googletest /usr/include/unicorn/unicorn.h=libunicorn-dev
+	/usr/include/gelf.h=libelf-dev pkg-config=pkgconf git=git mandoc=mandoc man=man-db"
+check_host="/usr/share/man/man3/strcat.3.gz=manpages-dev
+	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base"
+check_arm="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm gdb-multiarch=gdb-multiarch
+	arm-none-eabi-gcc=gcc-arm-none-eabi meson=meson clang=clang ld.lld=lld"
+check="$lib $check_both $check_host $check_arm"
 bench="$check gnuplot=gnuplot-nox"
 # A package build never changes the machine: dpkg-buildpackage exports
 # DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
@@ -51,27 +58,55 @@ case " ${DEB_BUILD_OPTIONS:-} ${DEB_BUILD_PROFILES:-} " in
 *) deb="$check $deb" ;;
 esac
 
-# build_depends: the lists as Build-Depends: make's, make check's but for
-# nocheck builds, the proof's but for nocheck and noproof builds; not the
-# build-essential packages, which every Debian build has.
-dep() { case ${1#*=} in g++ | make) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
-build_depends() {
-	printf 'Build-Depends: debhelper-compat (= 13)'
-	for need in $lib; do dep "$need" ''; done
-	for need in $check; do
-		case " $lib $proof_tools $libc_tools " in *" $need "*) ;; *) dep "$need" ' <!nocheck>' ;; esac
+# build_depends: the lists as debian/control's fields, for the two halves
+# of a package build (debian/rules): Build-Depends, what both need, make's
+# and both trees' tests'; Build-Depends-Arch, the host tree's tests', the
+# proof's but for noproof builds; Build-Depends-Indep, the ARM compiler
+# and the ARM tree's tests'. The tests' packages but for nocheck builds;
+# not the build-essential packages, which every Debian build has.
+dep() {
+	case ${1#*=} in g++ | make) return ;; esac
+	printf '%s %s%s' "$sep" "${1#*=}" "$2"
+	sep=,
+}
+# field NAME FIRST LIST SUFFIX [LIST SUFFIX...]: the field, FIRST (if any)
+# then each LIST's packages with its SUFFIX, one a line.
+field() {
+	printf '%s:%s' "$1" "${2:+ $2}"
+	sep=${2:+,}
+	shift 2
+	while [ $# -gt 0 ]; do
+		for need in $1; do dep "$need" "$2"; done
+		shift 2
 	done
-	for need in $libc_tools; do dep "$need" ' <!nocheck>'; done
-	for need in $proof_tools; do dep "$need" ' <!nocheck !noproof>'; done
 	echo
 }
-case ${1:-} in
+build_depends() {
+	field Build-Depends 'debhelper-compat (= 13)' "$lib_host" '' "$check_both" ' <!nocheck>' | sed 's/, /,\n /g'
+	field Build-Depends-Arch '' "$check_host" ' <!nocheck>' "$proof_tools" ' <!nocheck !noproof>' | sed 's/, /,\n /g'
+	field Build-Depends-Indep '' "$lib_arm" '' "$check_arm" ' <!nocheck>' "$libc_tools" ' <!nocheck>' | sed 's/, /,\n /g'
+}
+kind=${1:-}
+[ $# = 0 ] || shift
+# The trees asked for: make's TREES.
+trees=${*:-host arm}
+lib=$lib_host check_trees=
+for tree in $trees; do
+	case $tree in
+	host) check_trees="$check_trees $prove $check_host" ;;
+	arm) lib="$lib $lib_arm" check_trees="$check_trees $libc $check_arm" ;;
+	*) echo "need-debian.sh: no tree $tree: host or arm" >&2; exit 2 ;;
+	esac
+done
+check="$lib $check_both $check_trees"
+bench="$check gnuplot=gnuplot-nox"
+case $kind in
 lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; deb) needs=$deb ;;
 may-fetch) may_fetch; exit ;;
 build-depends) build_depends; exit 0 ;;
 # A release that cannot give the proof's tools builds its packages without it.
 profiles) [ -n "$prove" ] || echo noproof; exit 0 ;;
-*) echo "usage: $0 lib|check|prove|bench|deb|may-fetch|build-depends|profiles" >&2; exit 2 ;;
+*) echo "usage: $0 lib|check|prove|bench|deb|may-fetch|build-depends|profiles [host|arm...]" >&2; exit 2 ;;
 esac
 
 missing=
