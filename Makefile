@@ -38,6 +38,9 @@ TREES      = host arm
 ifneq ($(filter-out host arm,$(TREES))$(if $(TREES),,none),)
 $(error TREES '$(TREES)' names no tree make has: give host, arm or both)
 endif
+# VERBOSE=1 shows each command of the library's builds (cmake --build
+# --verbose), as a package build's log does.
+VERBOSE    =
 # NO_INSTALL=1, like a package build, installs nothing: cmake/need-debian.sh
 # reads it, as make passes it on from its command line or the environment.
 
@@ -86,7 +89,7 @@ include $(CURDIR)/tools/build-environment.mk
 # Make's own variables reach what it runs as arguments alone: a test's
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.
-unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS TREES
+unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS TREES VERBOSE
 # Nor through MAKEFLAGS, whose variables the makes of CMake's trees would
 # define and export again (qemu-user, for one, reads QEMU_CPU from every
 # program's environment): the builds get its options alone, every word
@@ -141,7 +144,7 @@ CTEST_SHOWN = --output-on-failure
 all:
 	@$(NEED) lib $(TREES)
 	@$(foreach tree,$(TREES),$(call configure,$(tree),$(call NO_TESTS,$(tree))) && ):
-	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) && ):
+	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) $(if $(VERBOSE),--verbose) && ):
 	@$(if $(filter arm,$(TREES)),echo "ARM archive:  $(BUILD)/arm/libveskns.a",:)
 	@$(if $(filter host,$(TREES)),echo "host archive: $(BUILD)/host/libveskns.a",:)
 
@@ -149,7 +152,7 @@ all:
 configure-tests:
 	@$(NEED) check $(TREES)
 	@$(foreach tree,$(TREES),$(call configure,$(tree)) && ):
-	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) && ):
+	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) $(if $(VERBOSE),--verbose) && ):
 
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package
@@ -200,6 +203,7 @@ install uninstall:
 # The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
 # the same bytes from the same files (tools/dist.sh).
 dist:
+	@$(NEED) dist
 	@sh tools/dist.sh $(CURDIR) $(CURDIR)
 
 # Debian packages of the release tarball, built in $(BUILD)/deb by

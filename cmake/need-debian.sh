@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench|deb|may-fetch|build-depends|profiles [TREE...]
+# usage: need-debian.sh lib|check|prove|bench|dist|deb|may-fetch|build-depends [TREE...]
 #   TREE: host or arm, the trees make builds (make's TREES): lib and check
 #   name what those need; both by default. The host tree needs no ARM
 #   compiler, which Debian has on a few machines alone.
@@ -11,14 +11,16 @@
 #   (install them, or fetch tools into a cache); else says why not, exits 3
 #   in a package build and 1 otherwise.
 #   build-depends: debian/control's field, made of these lists.
-#   profiles: the build profiles this release's packages need.
+# In a package build, make check needs what Build-Depends gives under the
+# build's profiles (DEB_BUILD_PROFILES), as dpkg-checkbuilddeps reads them.
 lib_host="cmake=cmake g++=g++ make=make"
 lib_arm="arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
-lib="$lib_host $lib_arm"
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
-# release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh),
-# and a package build, which fetches nothing, leaves it out.
+# release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh).
+# A package build, which fetches nothing, proves only when asked with the
+# profile pkg.veskns.proof, which on Debian 12 alone gives the tools.
 proof_tools="frama-c=frama-c-base why3=why3 z3=z3 cvc4=cvc4"
+proof_when="pkg.veskns.proof !nocheck"
 prove=
 if [ "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
 	prove=$proof_tools
@@ -30,15 +32,37 @@ libc_tools="/usr/arm-none-eabi/include/stdint.h=picolibc-arm-none-eabi"
 libc=$libc_tools
 case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in bookworm | trixie) libc= ;; esac
 # make check's: what both trees' tests need, then the host tree's alone
-# (with the proof's), then the ARM tree's alone (with the C library's).
+# (dpkg-dev's for the Debian files' tests, a build-essential package that
+# Build-Depends leaves out), then the ARM tree's alone.
 check_both="/usr/src/googletest/CMakeLists.txt=googletest /usr/include/unicorn/unicorn.h=libunicorn-dev
 	/usr/include/gelf.h=libelf-dev pkg-config=pkgconf git=git mandoc=mandoc man=man-db"
 check_host="/usr/share/man/man3/strcat.3.gz=manpages-dev
-	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base"
+	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base
+	dpkg-source=dpkg-dev"
 check_arm="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm gdb-multiarch=gdb-multiarch
 	arm-none-eabi-gcc=gcc-arm-none-eabi meson=meson clang=clang ld.lld=lld"
-check="$lib $check_both $check_host $check_arm"
-bench="$check gnuplot=gnuplot-nox"
+# holds "A !B...": true when the build's profiles hold A and not B, as
+# a restriction list in Build-Depends reads them.
+profiles=" ${DEB_BUILD_PROFILES:-} "
+holds() {
+	for term in $1; do
+		case $term in
+		'!'*) case $profiles in *" ${term#!} "*) return 1 ;; esac ;;
+		*) case $profiles in *" $term "*) ;; *) return 1 ;; esac ;;
+		esac
+	done
+}
+# In a package build, the tests' packages but under nocheck, the proof's
+# only under pkg.veskns.proof; elsewhere, the tests' and the proof's that
+# this release can give.
+if [ -z "${DEB_BUILD_ARCH:-}${DEB_RULES_REQUIRES_ROOT:-}" ]; then
+	tests=yes
+	prove_check=$prove
+else
+	tests= prove_check=
+	! holds '!nocheck' || tests=yes
+	! holds "$proof_when" || prove_check=$proof_tools
+fi
 # A package build never changes the machine: dpkg-buildpackage exports
 # DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
 may_fetch() {
@@ -50,22 +74,36 @@ may_fetch() {
 	else return 0; fi
 	return 1
 }
-# make deb: dpkg-buildpackage and debhelper, and what the package build
-# runs, make check's too unless a nocheck build leaves the tests out.
-deb="dpkg-buildpackage=dpkg-dev dh=debhelper"
-case " ${DEB_BUILD_OPTIONS:-} ${DEB_BUILD_PROFILES:-} " in
-*" nocheck "*) deb="$lib $deb" ;;
-*) deb="$check $deb" ;;
-esac
+# make deb: Debian's build tools first, build-essential among them, which
+# dpkg-checkbuilddeps requires of every build; then debian/control's
+# Build-Depends under DEB_BUILD_PROFILES, as dpkg-checkbuilddeps finds
+# them and apt-get build-dep installs them.
+# make dist has git list the tree's files (tools/dist.sh).
+dist="git=git"
+deb="$dist dpkg-checkbuilddeps=dpkg-dev /usr/share/build-essential/list=build-essential"
+tree=$(cd "$(dirname "$0")/.." && pwd)
+build_deps() {
+	# shellcheck disable=SC2086 # the profiles, one a word, joined by commas
+	p=$(set -f && set -- $profiles && IFS=, && echo "$*")
+	unmet=$(cd "$tree" && dpkg-checkbuilddeps ${p:+-P"$p"} 2>&1) && return 0
+	missing=" $(echo "$unmet" | sed -n 's/.*unmet build dependencies: //Ip')"
+	if ! why=$(may_fetch) || [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+		echo "missing Debian packages:$missing"
+		echo "${why:+$why; }install them with: sudo apt-get build-dep ${p:+-P $p }$tree"
+		return 1
+	fi
+	echo "installing from Debian:$missing"
+	(cd "$tree" && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ${p:+-P "$p"} ./ >/dev/null)
+}
 
 # build_depends: the lists as debian/control's fields, for the two halves
 # of a package build (debian/rules): Build-Depends, what both need, make's
 # and both trees' tests'; Build-Depends-Arch, the host tree's tests', the
-# proof's but for noproof builds; Build-Depends-Indep, the ARM compiler
-# and the ARM tree's tests'. The tests' packages but for nocheck builds;
-# not the build-essential packages, which every Debian build has.
+# proof's only under pkg.veskns.proof; Build-Depends-Indep, the ARM
+# compiler and the ARM tree's tests'. The tests' packages but for nocheck
+# builds; not the build-essential packages, which every Debian build has.
 dep() {
-	case ${1#*=} in g++ | make) return ;; esac
+	case ${1#*=} in g++ | make | dpkg-dev) return ;; esac
 	printf '%s %s%s' "$sep" "${1#*=}" "$2"
 	sep=,
 }
@@ -83,7 +121,7 @@ field() {
 }
 build_depends() {
 	field Build-Depends 'debhelper-compat (= 13)' "$lib_host" '' "$check_both" ' <!nocheck>' | sed 's/, /,\n /g'
-	field Build-Depends-Arch '' "$check_host" ' <!nocheck>' "$proof_tools" ' <!nocheck !noproof>' | sed 's/, /,\n /g'
+	field Build-Depends-Arch '' "$check_host" ' <!nocheck>' "$proof_tools" " <$proof_when>" | sed 's/, /,\n /g'
 	field Build-Depends-Indep '' "$lib_arm" '' "$check_arm" ' <!nocheck>' "$libc_tools" ' <!nocheck>' | sed 's/, /,\n /g'
 }
 kind=${1:-}
@@ -93,20 +131,18 @@ trees=${*:-host arm}
 lib=$lib_host check_trees=
 for tree in $trees; do
 	case $tree in
-	host) check_trees="$check_trees $prove $check_host" ;;
-	arm) lib="$lib $lib_arm" check_trees="$check_trees $libc $check_arm" ;;
+	host) check_trees="$check_trees $prove_check${tests:+ $check_host}" ;;
+	arm) lib="$lib $lib_arm" check_trees="$check_trees${tests:+ $libc $check_arm}" ;;
 	*) echo "need-debian.sh: no tree $tree: host or arm" >&2; exit 2 ;;
 	esac
 done
-check="$lib $check_both $check_trees"
+check="$lib${tests:+ $check_both} $check_trees"
 bench="$check gnuplot=gnuplot-nox"
 case $kind in
-lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; deb) needs=$deb ;;
+lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; dist) needs=$dist ;; deb) needs=$deb ;;
 may-fetch) may_fetch; exit ;;
 build-depends) build_depends; exit 0 ;;
-# A release that cannot give the proof's tools builds its packages without it.
-profiles) [ -n "$prove" ] || echo noproof; exit 0 ;;
-*) echo "usage: $0 lib|check|prove|bench|deb|may-fetch|build-depends|profiles [host|arm...]" >&2; exit 2 ;;
+*) echo "usage: $0 lib|check|prove|bench|dist|deb|may-fetch|build-depends [host|arm...]" >&2; exit 2 ;;
 esac
 
 missing=
@@ -117,17 +153,19 @@ for need in $needs; do
 	*) command -v "$what" >/dev/null ;;
 	esac || missing="$missing ${need#*=}"
 done
-[ -n "$missing" ] || exit 0
-if ! why=$(may_fetch); then
+if [ -z "$missing" ]; then :
+elif ! why=$(may_fetch); then
 	echo "missing Debian packages:$missing"
 	echo "$why; install them with: sudo apt-get install --no-install-recommends$missing"
 	exit 1
 elif [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
 	echo "installing from Debian:$missing"
 	# Only what is named: gcc-arm-none-eabi's recommended newlib is not needed.
-	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null
+	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null ||
+		exit 1
 else
 	echo "missing Debian packages:$missing"
 	echo "install them with: sudo apt-get install --no-install-recommends$missing"
 	exit 1
 fi
+[ "$kind" != deb ] || build_deps

@@ -4,11 +4,10 @@
 # make dist: the release tarball DIR/veskns-VERSION.tar.gz, every file
 # under veskns-VERSION/, and its path on the last line. The tree's own
 # files: in a clone, those git tracks as the working tree holds them;
-# unpacked from a tarball, every file but build folders (each holds a
-# CACHEDIR.TAG) and what .gitignore names. The same files give the same
-# bytes: names sorted, owner and group 0, modes 644 or 755, every time the
-# last commit's (in an unpacked tarball the newest file's, which is that
-# commit's as the tarball set it), gzip -n.
+# unpacked from a tarball or a source package, those git takes for the
+# tree's by .gitignore, but build folders (each holds a CACHEDIR.TAG). The
+# same files give the same bytes: names sorted, owner and group 0, modes
+# 644 or 755, every time the release's day (CHANGELOG.md's), gzip -n.
 # usage: dist.sh SOURCE_DIR DIR
 #        dist.sh --list SOURCE_DIR   the tree's files, one a line
 export LC_ALL=C
@@ -26,31 +25,25 @@ if [ -e "$src/.git" ]; then
 	# A file deleted but not yet committed is no longer the tree's.
 	while IFS= read -r f; do [ ! -e "$src/$f" ] || echo "$f"; done <"$scratch/listed" >"$scratch/files"
 else
-	# .gitignore read as git reads its simple lines: a pattern with a slash
-	# but at its end is anchored at the top, one without matches at any
-	# depth; a trailing slash names a folder; * and ? stop at a slash.
-	(cd "$src" && find . -type d -exec test -e {}/CACHEDIR.TAG \; -prune -o ! -type d -print | sed 's|^\./||') |
-		awk -v ignore="$src/.gitignore" '
-		BEGIN {
-			while ((getline p <ignore) > 0) {
-				if (p ~ /^#/ || p ~ /^[[:space:]]*$/) continue
-				dir = sub(/\/$/, "", p)
-				anchored = p ~ /\//
-				sub(/^\//, "", p)
-				gsub(/\./, "\\.", p); gsub(/\*/, "[^/]*", p); gsub(/\?/, "[^/]", p)
-				re[++n] = (anchored ? "^" : "(^|/)") p (dir ? "/" : "(/|$)")
-			}
-		}
-		{ for (i = 1; i <= n; i++) if ($0 ~ re[i]) next; print }' >"$scratch/files" || exit 1
+	# The files git takes for the tree's by .gitignore, git's own reading of
+	# it through a repository of its own made here, with no user's or
+	# system's excludes; less build folders.
+	command -v git >/dev/null || { echo "dist: git reads .gitignore in a tree without git's folder: install git"; exit 1; }
+	command git init -q "$scratch/git" &&
+		GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 command git --git-dir="$scratch/git/.git" --work-tree="$src" \
+			-C "$src" ls-files --others --exclude-standard >"$scratch/listed" || exit 1
+	(cd "$src" && find . -name CACHEDIR.TAG -printf '%h/\n' | sed 's|^\./||') >"$scratch/builds"
+	awk 'FILENAME == ARGV[1] { b[++n] = $0; next } { for (i = 1; i <= n; i++) if (index($0, b[i]) == 1) next; print }' \
+		"$scratch/builds" "$scratch/listed" >"$scratch/files" || exit 1
 fi
 [ -s "$scratch/files" ] || { echo "dist: found no files of the tree in $src"; exit 1; }
 if [ -n "$list_only" ]; then sort "$scratch/files"; exit 0; fi
-if [ -e "$src/.git" ]; then
-	when=$(git log -1 --format=%ct 2>/dev/null)
-else
-	when=$(cd "$src" && tr '\n' '\0' <"$scratch/files" | xargs -0 stat -c %Y | sort -n | tail -n 1)
-fi
-[ -n "$when" ] || { echo "dist: the clone in $src has no commit to take the files' time from"; exit 1; }
+# The release's day, CHANGELOG.md's newest, at midnight UTC: the time
+# debian/changelog dates the release, which dpkg-source clamps a source
+# package's files to, so that its files unpacked give these bytes again.
+day=$(sed -n 's/^## \[[0-9.]*\] - \([0-9]*-[0-9]*-[0-9]*\)$/\1/p' "$src/CHANGELOG.md" | head -n 1)
+when=$(date -u -d "$day" +%s 2>/dev/null) && [ -n "$day" ] ||
+	{ echo "dist: CHANGELOG.md names no release with its day ('## [VERSION] - YYYY-MM-DD') to take the files' time from"; exit 1; }
 
 version=$(sed -n 's/^project(veskns VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || { echo "dist: CMakeLists.txt names no version of veskns"; exit 1; }

@@ -342,6 +342,24 @@ no_install() {
 				fail "$what: may-fetch says: $(cat "$tmp/may.log")"
 		fi
 	done
+	# In a package build, make check needs what Build-Depends gives under
+	# the build's profiles: the proof's tools only under pkg.veskns.proof,
+	# the tests' not under nocheck. PROFILES|NAMED|NOT NAMED
+	local named unnamed profiles p
+	for row in "|qemu-user|frama-c-base" "pkg.veskns.proof|qemu-user frama-c-base|" \
+		"pkg.veskns.proof nocheck||qemu-user frama-c-base" "nocheck||qemu-user frama-c-base" \
+		"pkg.veskns.proofs|qemu-user|frama-c-base"; do
+		IFS='|' read -r profiles named unnamed <<<"$row"
+		env -i PATH="$tmp/bin" STUB_UID=0 DEB_BUILD_ARCH=amd64 DEB_BUILD_PROFILES="$profiles" \
+			sh "$copy/cmake/need-debian.sh" check >"$tmp/need.log" 2>&1
+		local missing
+		missing=" $(sed -n 's/^missing Debian packages: //p' "$tmp/need.log") " status_row=0
+		for p in cmake $named; do case $missing in *" $p "*) ;; *) status_row=1 ;; esac; done
+		for p in $unnamed; do case $missing in *" $p "*) status_row=1 ;; esac; done
+		[ $status_row = 0 ] && [ ! -e "$tmp/apt" ] &&
+			pass "make check in a package build with profiles '${profiles:-none}' names ${named:-no test tool}${unnamed:+, not $unnamed}" ||
+			{ fail "make check in a package build with profiles '${profiles:-none}' names:${missing}"; said need.log "need-debian.sh check"; }
+	done
 }
 
 help() {

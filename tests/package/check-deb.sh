@@ -2,12 +2,17 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # The Debian packages in a fresh Debian root, as root. The Build-Depends
-# installed by apt-get build-dep, with the build profiles the release
-# needs; the README's make deb by an ordinary user without a network, the
-# release tarball's bytes made again, nothing installed, every test run but
-# those the profiles leave out; lintian, the release's own, finds no error
-# or warning; make deb again by another user, in another folder, on another
-# day, without the tests, gives the same bytes. Then the README's apt-get
+# installed by apt-get build-dep, with no build profile, as Debian's build
+# machines set none; the README's make deb by an ordinary user without a
+# network, the release tarball's bytes made again, nothing installed, every
+# test run but the proof, which a package build leaves out and says so;
+# lintian, the release's own, finds no error or warning, pedantic and
+# experimental tags too, in the source package and the packages; the
+# source package built as a build machine builds it, unpacked by
+# dpkg-source, its Build-Depends installed by apt-get build-dep and built
+# by dpkg-buildpackage, gives the same packages; make deb again by another
+# user, in another folder, on another day, without the tests, gives the
+# same bytes, the source package's too. Then the README's apt-get
 # install: the archives installed are the built ones with their debug
 # information, each way doc/kernels.md builds a kernel against an installed
 # prefix, with VESKNS=/usr, boots on the first board, and so do kernels of
@@ -41,9 +46,8 @@ tree=/home/packager/$name
 mapfile -t lines < <(code "$tree/README.md" packages)
 [ ${#lines[@]} = 2 ] || { bad "the README's block packages is not make deb, then apt-get install"; exit 1; }
 
-profiles=$(sh "$tree/cmake/need-debian.sh" profiles)
-echo "== apt-get build-dep ${profiles:+-P $profiles }./ (profiles: ${profiles:-none})"
-if (cd "$tree" && apt-get update && apt-get build-dep -y ${profiles:+-P "$profiles"} ./ &&
+echo "== apt-get build-dep ./"
+if (cd "$tree" && apt-get update && apt-get build-dep -y ./ &&
 	apt-get install -y --no-install-recommends lintian faketime) >"$tmp/apt.log" 2>&1
 then ok "the Build-Depends installed as root"; else bad "apt-get build-dep" "$tmp/apt.log"; exit 1; fi
 
@@ -58,8 +62,8 @@ installed | diff "$tmp/before" - >"$tmp/diff" && ! grep -q 'installing from Debi
 	ok "it installed nothing" || bad "it installed packages" "$tmp/diff"
 cmp -s "$tree/$name.tar.gz" "$tarball" && ok "its make dist in the unpacked tarball gave the release tarball's bytes" ||
 	bad "its make dist in the unpacked tarball gave other bytes than the release tarball's"
-# Every test ran but those the profiles leave out, and the build says so;
-# a test not run here (a board this release's qemu lacks) says why.
+# Every test ran but the proof, and the build says so; a test not run here
+# (a board this release's qemu lacks) says why.
 build=$tree/build/deb/$name/debian/build
 sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ +Passed.*/\1/p' "$tmp/deb.log" | sort >"$tmp/ran"
 sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*+Skipped.*/\1/p' "$tmp/deb.log" | sort >"$tmp/skipped"
@@ -67,11 +71,14 @@ sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*+Skipped.*/\1/p' "$tmp/
 	bad "the package build skipped tests without saying why: $(paste -sd ' ' "$tmp/skipped")"
 for t in host arm; do ctest --test-dir "$build/$t" -N; done | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort >"$tmp/all"
 left=$(sort -m "$tmp/ran" "$tmp/skipped" | comm -23 "$tmp/all" - | paste -sd ' ')
-if [ -n "$profiles" ]; then want=host.proof said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log"); else
-	want= said=none; fi
-[ -s "$tmp/ran" ] && [ "$left" = "$want" ] && [ -n "$said" ] &&
-	ok "the package build ran its $(wc -l <"$tmp/ran") tests, leaving out ${want:-none}${profiles:+ and saying: $said}" ||
-	bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want '${want:-none}', said: ${said:-nothing})"
+said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log")
+[ -s "$tmp/ran" ] && [ "$left" = host.proof ] && [ -n "$said" ] &&
+	ok "the package build ran its $(wc -l <"$tmp/ran") tests, leaving out host.proof and saying: $said" ||
+	bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want 'host.proof', said: ${said:-nothing})"
+# Its log shows the compiler's commands, as a package build's must but
+# under DEB_BUILD_OPTIONS=terse.
+grep -qE '(^|[ /])arm-linux-gnueabi-g\+\+ .* -c .*strcat\.cpp' "$tmp/deb.log" &&
+	ok "the build log shows each compiler command" || bad "the build log shows no compiler command" "$tmp/deb.log"
 debs=$(cd "$tree" && ls libveskns*.deb 2>/dev/null | paste -sd ' ')
 [ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ] &&
 	ok "the packages: $debs" || bad "the packages are '$debs'"
@@ -81,16 +88,33 @@ for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { pr
 	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff" &&
 	ok "they hold what make install lays out, but the manifests" ||
 	bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"
-changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) ||
+changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) && dsc=$(ls "$tree/build/deb/"*.dsc 2>/dev/null) ||
 	{ echo "deb: $passed passed, $failed failed: no packages to go on with"; exit 1; }
+grep -qx " [0-9a-f]\{32\} [0-9]* [a-z]* [a-z]* ${dsc##*/}" "$changes" &&
+	ok "make deb built the source package ${dsc##*/} beside the packages" || bad "the .changes names no ${dsc##*/}" "$changes"
 
-echo "== lintian $(lintian --version | sed 's/^Lintian v//'), as packager, on ${changes##*/}"
-"${packager[@]}" lintian --fail-on error,warning --display-info "$changes" >"$tmp/lintian.log" 2>&1
+lintian_flags=(-EviIL +pedantic)
+echo "== lintian $(lintian --version | sed 's/^Lintian v//'), as packager, ${lintian_flags[*]}, on ${changes##*/}"
+"${packager[@]}" lintian --fail-on error,warning "${lintian_flags[@]}" "$changes" >"$tmp/lintian.log" 2>&1
 rc=$?
 sed 's/^/  /' "$tmp/lintian.log"
 [ -s "$tmp/lintian.log" ] || echo "  (lintian printed nothing)"
 [ $rc = 0 ] && ! grep -qE '^[EW]: ' "$tmp/lintian.log" && ok "lintian: no error or warning" ||
 	bad "lintian: errors or warnings (exit $rc)"
+
+# The source package as a build machine builds it: unpacked, its
+# Build-Depends installed, built with no profile; its packages are make
+# deb's bytes.
+buildd=/srv/buildd
+mkdir -p $buildd && cp "$dsc" "$tree/build/deb/"*.tar.xz $buildd/ || exit 1
+echo "== in $buildd: dpkg-source -x ${dsc##*/} src && cd src && apt-get build-dep -y ./ && dpkg-buildpackage -us -uc"
+if (cd $buildd && dpkg-source -x "${dsc##*/}" src && cd src && apt-get build-dep -y ./ &&
+	DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc) >"$tmp/buildd.log" 2>&1; then
+	ok "the source package unpacks, its Build-Depends install and it builds"
+	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums"
+	(cd $buildd && sha256sum -c --quiet "$tmp/sums") >"$tmp/cmp.log" 2>&1 &&
+		ok "its packages are make deb's bytes" || bad "its packages differ from make deb's" "$tmp/cmp.log"
+else bad "the source package does not build as a build machine builds it" "$tmp/buildd.log"; fi
 
 # Another user, folder, day, time zone and umask, and no tests.
 again=/home/another/a/folder/further/down
@@ -99,9 +123,11 @@ echo "== as another, in $again, $(faketime -f +3d date -u +%F) and not $(date -u
 if unshare --net -- "${another[@]}" TZ=XYZ-14 LANG=C.UTF-8 faketime -f +3d bash -c \
 	"umask 077 && cd $again/$name && DEB_BUILD_OPTIONS=nocheck ${lines[0]}" >"$tmp/deb2.log" 2>&1
 then
-	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums" && sed 's/^/  /' "$tmp/sums"
-	(cd "$again/$name" && sha256sum -c --quiet "$tmp/sums") >"$tmp/cmp.log" 2>&1 &&
-		ok "the second build's packages are the same bytes" || bad "the second build's packages differ" "$tmp/cmp.log"
+	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums" && (cd "$tree/build/deb" && sha256sum ./*.dsc ./*.tar.xz) >"$tmp/source"
+	sed 's/^/  /' "$tmp/sums" "$tmp/source"
+	{ (cd "$again/$name" && sha256sum -c --quiet "$tmp/sums") && (cd "$again/$name/build/deb" && sha256sum -c --quiet "$tmp/source"); } \
+		>"$tmp/cmp.log" 2>&1 && ok "the second build's packages and source package are the same bytes" ||
+		bad "the second build's packages or source package differ" "$tmp/cmp.log"
 else bad "DEB_BUILD_OPTIONS=nocheck ${lines[0]} as another user" "$tmp/deb2.log"; fi
 
 echo "== as root: ${lines[1]}"

@@ -3,11 +3,10 @@
 # SPDX-License-Identifier: MIT
 # debian/ holds what the tree says elsewhere, as make docs writes it there:
 # debian/control's Build-Depends, -Arch and -Indep are cmake/need-debian.sh's
-# lists; the one
-# entry of debian/changelog is CHANGELOG.md's newest version with its day,
-# which dpkg takes as the package's version and SOURCE_DATE_EPOCH; the
-# copyright file is LICENSE's; the ARM package's lintian override gives
-# the reason doc/layout.md gives.
+# lists; the copyright file is LICENSE's; the ARM package's lintian
+# override gives the reason doc/layout.md gives. The newest entry of debian/changelog,
+# which dpkg takes for the package's version and SOURCE_DATE_EPOCH, is
+# CHANGELOG.md's newest version and day.
 # usage: check-debian.sh SOURCE_DIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 deb=$1/debian
@@ -19,16 +18,28 @@ awk -v field="$tmp/field" '
 	{ skip = 0; print }' "$deb/control" >"$tmp/control"
 shown --whole "$deb/control" Build-Depends "$tmp/control"
 
+# debian/changelog, which dch writes, an entry a release: its newest is
+# CHANGELOG.md's newest version, dated that day, by debian/control's
+# Maintainer; the entries run from the newest down.
 newest=$(grep -m1 -x '## \[[0-9.]*\] - [0-9]*-[0-9]*-[0-9]*' "$src/CHANGELOG.md")
 version=${newest#'## ['} version=${version%%]*} day=${newest##* }
 maintainer=$(sed -n 's/^Maintainer: //p' "$deb/control")
 if [ -z "$newest" ] || [ -z "$maintainer" ]; then
 	fail "no version in CHANGELOG.md ('## [VERSION] - YYYY-MM-DD') or no Maintainer in debian/control"
+elif ! dpkg-parsechangelog -l "$deb/changelog" --all --format rfc822 >"$tmp/all" 2>"$tmp/parse.log" ||
+	! for field in version date maintainer distribution; do dpkg-parsechangelog -l "$deb/changelog" -S $field || exit 1
+	done >"$tmp/entry" 2>>"$tmp/parse.log"; then
+	fail "dpkg-parsechangelog cannot read debian/changelog:"$'\n'"$(cat "$tmp/parse.log")"
 else
-	printf '%s\n' "veskns ($version) unstable; urgency=medium" "" \
-		"  * Version $version: CHANGELOG.md, in /usr/share/doc/libveskns-dev/, says" "    what it adds and changes." "" \
-		" -- $maintainer  $(date -u -R -d "$day")" >"$tmp/changelog"
-	shown --whole "$deb/changelog" version "$tmp/changelog"
+	mapfile -t got <"$tmp/entry"
+	sed -n 's/^Version: //p' "$tmp/all" >"$tmp/versions"
+	when=$(date -u -d "${got[1]}" +%F 2>/dev/null)
+	[ "${got[0]}" = "$version" ] && [ "$when" = "$day" ] && [ "${got[2]}" = "$maintainer" ] && [ "${got[3]}" = unstable ] &&
+		pass "debian/changelog's newest entry is $version of $day, CHANGELOG.md's, by $maintainer, for unstable" ||
+		fail "debian/changelog's newest entry is ${got[0]} of ${when:-no day}, by ${got[2]}, for ${got[3]}: want CHANGELOG.md's $version of $day, by $maintainer, for unstable"
+	sort -rV "$tmp/versions" | uniq | cmp -s - "$tmp/versions" &&
+		pass "debian/changelog keeps an entry a release, the newest first: $(paste -sd ' ' "$tmp/versions")" ||
+		fail "debian/changelog's entries are not one a release, the newest first: $(paste -sd ' ' "$tmp/versions")"
 fi
 
 {
@@ -40,7 +51,7 @@ shown --whole "$deb/copyright" licence "$tmp/copyright"
 
 overrides=$deb/libveskns-arm-apcs-gnu-dev.lintian-overrides
 reason=$(block "$src/doc/layout.md" 'lintian reason')
-awk -v reason="# $reason" '{ line[NR] = $0 } / arch-independent-package-contains-binary-or-object / { at = NR }
+awk -v reason="# ${reason^}." '{ line[NR] = $0 } / arch-independent-package-contains-binary-or-object / { at = NR }
 	END { for (i = 1; i <= NR; i++) print (i == at - 1 ? reason : line[i]) }' "$overrides" >"$tmp/overrides"
 if [ -z "$reason" ] || ! grep -q ' arch-independent-package-contains-binary-or-object ' "$tmp/overrides"; then
 	fail "doc/layout.md gives no lintian reason, or ${overrides#"$src"/} no override of the ARM archive"

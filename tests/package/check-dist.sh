@@ -4,11 +4,12 @@
 # make dist: the release tarball holds the tree's own files under
 # veskns-VERSION/: in a clone those git tracks, else those git takes for
 # the tree's by .gitignore, but for build folders; names in order, owner
-# and group 0, modes 644 or 755, every time the last commit's, gzip naming
+# and group 0, modes 644 or 755, every time the release's day, gzip naming
 # no file and no time. Two runs give the same bytes, and so does make dist
 # in the unpacked tarball, which has no .git, also beside what .gitignore
-# names; a file more gives another tarball. A clone without a commit is
-# refused until it has one.
+# names, and in the unpacked source package; a file more gives another
+# tarball. A clone without a commit gives the same bytes; a CHANGELOG.md
+# naming no release day is refused.
 # usage: check-dist.sh SOURCE_DIR VERSION
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 name=veskns-$2
@@ -26,7 +27,6 @@ cmp -s "$tarball" "$tmp/b/$name.tar.gz" && pass "make dist twice gives the same 
 # What it must hold, and when.
 if [ -e "$src/.git" ]; then
 	git ls-files | while IFS= read -r f; do [ ! -e "$src/$f" ] || echo "$f"; done | sort >"$tmp/want"
-	when=$(git log -1 --format=%ct)
 else
 	# Unpacked from a tarball: the files git takes for the tree's own by
 	# .gitignore, but for build folders.
@@ -35,8 +35,9 @@ else
 	(cd "$src" && find . -name CACHEDIR.TAG -printf '%h/\n' | sed 's|^\./||') >"$tmp/builds"
 	awk 'FILENAME == ARGV[1] { b[++n] = $0; next } { for (i = 1; i <= n; i++) if (index($0, b[i]) == 1) next; print }' \
 		"$tmp/builds" "$tmp/listed" | sort >"$tmp/want"
-	when=$(cd "$src" && xargs -d '\n' stat -c %Y <"$tmp/want" | sort -n | tail -n 1)
 fi
+# The release's day in CHANGELOG.md, at midnight UTC.
+when=$(date -u -d "$(grep -m1 -x '## \[[0-9.]*\] - [0-9]*-[0-9]*-[0-9]*' "$src/CHANGELOG.md" | sed 's/.* //')" +%s) || exit 1
 tar -C "$tmp/u" -xzf "$tarball" && tar --full-time --numeric-owner -tvzf "$tarball" >"$tmp/listing" || exit 1
 (cd "$tmp/u/$name" && find . ! -type d | sed 's|^\./||' | sort) | diff "$tmp/want" - >"$tmp/diff" &&
 	pass "it holds the tree's $(wc -l <"$tmp/want") files under $name/" ||
@@ -78,13 +79,35 @@ if make -s -C "$tree" dist >"$tmp/make.log" 2>&1 && ! cmp -s "$tarball" "$tree/$
 	pass "a file more in the tree is in the tarball"
 else fail "a file more in the tree is not in the tarball:"$'\n'"$(cat "$tmp/make.log")"; fi
 
-# A clone without a commit has no time for the files: refused, until one.
+# The source package of the unpacked tarball, as make deb builds it
+# (dpkg-source, native, keeping .gitignore), unpacked: make dist there
+# gives the same bytes.
+if ! command -v dpkg-source >/dev/null; then
+	echo "not run: dpkg-source is not installed, so the source package is not tried"
+else
+	mkdir "$tmp/s" && tar -C "$tmp/s" -xzf "$tarball" && (cd "$tmp/s/$name" && dpkg-source -b . >"$tmp/source.log" 2>&1) &&
+		(cd "$tmp/s" && dpkg-source -x --no-check ./*.dsc unpacked >>"$tmp/source.log" 2>&1) || exit 1
+	if make -s -C "$tmp/s/unpacked" dist >"$tmp/make.log" 2>&1 && cmp -s "$tarball" "$tmp/s/unpacked/$name.tar.gz"; then
+		pass "make dist in the unpacked source package gives the same bytes"
+	else fail "make dist in the unpacked source package gives another tarball:"$'\n'"$(cat "$tmp/make.log")"; fi
+fi
+
+# Its files' time is the release's day: a clone without a commit is packed
+# as it is with one; a CHANGELOG.md naming no release day is refused,
+# saying so, and packed once it names one.
 clone=$tmp/clone
 copy_tree "$src" "$clone" && command git -C "$clone" init -q && command git -C "$clone" add -A || exit 1
-if sh "$src/tools/dist.sh" "$clone" "$tmp" >"$tmp/refused.log" 2>&1; then fail "make dist packed a clone without a commit"
-elif ! grep -q 'has no commit' "$tmp/refused.log"; then fail "make dist refused a clone without a commit, not saying why:"$'\n'"$(cat "$tmp/refused.log")"
-elif command git -C "$clone" -c user.name=veskns -c user.email=veskns@veskns.invalid commit -qm one &&
-	sh "$src/tools/dist.sh" "$clone" "$tmp" >"$tmp/packed.log" 2>&1; then
-	pass "a clone without a commit is refused, saying so, and packed once it has one"
-else fail "a clone with a commit is not packed:"$'\n'"$(cat "$tmp/packed.log")"; fi
+if sh "$src/tools/dist.sh" "$clone" "$tmp/clone" >"$tmp/packed.log" 2>&1 && cmp -s "$tarball" "$clone/$name.tar.gz"; then
+	pass "a clone without a commit gives the same bytes"
+else fail "a clone without a commit gives another tarball:"$'\n'"$(cat "$tmp/packed.log")"; fi
+rm -f "$clone/$name.tar.gz"
+sed -i 's/^\(## \[[0-9.]*\]\) - .*/\1/' "$clone/CHANGELOG.md"
+if sh "$src/tools/dist.sh" "$clone" "$tmp" >"$tmp/refused.log" 2>&1; then fail "make dist packed a tree whose CHANGELOG.md names no day"
+elif ! grep -q 'names no release with its day' "$tmp/refused.log"; then
+	fail "make dist refused a CHANGELOG.md without a day, not saying why:"$'\n'"$(cat "$tmp/refused.log")"
+elif sed -i '0,/^## \[[0-9.]*\]$/s//& - 2026-12-31/' "$clone/CHANGELOG.md" &&
+	sh "$src/tools/dist.sh" "$clone" "$tmp/clone" >"$tmp/packed.log" 2>&1 &&
+	[ "$(tar --full-time -tvzf "$clone/$name.tar.gz" | awk '{ print $4, $5 }' | sort -u)" = "2026-12-31 00:00:00" ]; then
+	pass "a CHANGELOG.md naming no release day is refused, saying so, and packed at the day once it names one"
+else fail "a CHANGELOG.md with a day is not packed at it:"$'\n'"$(cat "$tmp/packed.log")"; fi
 exit $status
