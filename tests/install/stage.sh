@@ -16,10 +16,7 @@ lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}
 cmakedir=./usr/lib/cmake/veskns pc=veskns-$package header=./usr/lib/$machine/include/veskns.h
 [ "$kind" = arm ] || { cmakedir=./usr/lib/$machine/cmake/veskns pc=veskns header=./usr/include/veskns.h; }
 rm -rf "$stage" "$alone"
-# The trees make built, as it gave them to this one (make TREES=host
-# builds no ARM tree).
-trees=$(sed -n 's/^VESKNS_TREES:STRING=//p' "$tree/CMakeCache.txt")
-make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" TREES="${trees:-host arm}" \
+make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" TREES="$(built_trees "$tree")" \
 	>"$tmp/install.log" 2>&1 || { fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
 DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }

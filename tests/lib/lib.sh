@@ -38,6 +38,15 @@ copy_tree() {
 	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" -xf -
 }
 
+# built_trees TREE: the trees make built beside TREE, a tree of its build
+# folder, as it gave them to CMake (make's TREES; make TREES=host builds
+# no ARM tree, TREES=arm no host tree): for a make install of that folder.
+built_trees() {
+	local trees
+	trees=$(sed -n 's/^VESKNS_TREES:STRING=//p' "$1/CMakeCache.txt" 2>/dev/null)
+	echo "${trees:-host arm}"
+}
+
 # pre_eabi FILE: every ELF header in FILE says EABI version 0 (the GNU
 # convention before the EABI, the top byte of e_flags) and software FP.
 pre_eabi() {
