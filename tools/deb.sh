@@ -12,6 +12,9 @@
 src=$(cd "$1" && pwd) dir=$2 jobs=$3
 tarball=$(sh "$src/tools/dist.sh" "$src" "$src") || { echo "$tarball"; exit 1; }
 name=$(basename "$tarball" .tar.gz)
+# The source package's tarball keeps its files' modes: the user's umask
+# is not to be among them.
+umask 022
 rm -rf "$dir" && mkdir -p "$dir" && tar -C "$dir" -xzf "$tarball" || exit 1
 [ -z "${DEB_BUILD_PROFILES:-}" ] || echo "deb: build profiles $DEB_BUILD_PROFILES"
 # The package build is make's own again, not a part of this one.
