@@ -30,6 +30,14 @@ NEED       = sh "$(CURDIR)/cmake/need-debian.sh"
 # Leaves tests out or picks some, e.g. CTEST_ARGS='-E name' (ctest's own),
 # on make's command line.
 CTEST_ARGS =
+# The trees make builds, tests and installs: both, or TREES=host or
+# TREES=arm on make's command line for one alone, as the two halves of a
+# Debian package build take them (debian/rules). The host tree needs no
+# ARM compiler; its tests that need the ARM tree say so and are not run.
+TREES      = host arm
+ifneq ($(filter-out host arm,$(TREES))$(if $(TREES),,none),)
+$(error TREES '$(TREES)' names no tree make has: give host, arm or both)
+endif
 # VERBOSE=1 shows each command of the library's builds (cmake --build
 # --verbose), as a package build's log does.
 VERBOSE    =
@@ -102,7 +110,7 @@ include $(CURDIR)/tools/build-environment.mk
 # Make's own variables reach what it runs as arguments alone: a test's
 # make, in a copy of the tree, must not take the build folder or level
 # that make check was given.
-unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS VERBOSE
+unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS TREES VERBOSE
 # Nor through MAKEFLAGS, whose variables the makes of CMake's trees would
 # define and export again (qemu-user, for one, reads QEMU_CPU from every
 # program's environment): the builds get its options alone, every word
@@ -140,7 +148,7 @@ MARK      = mkdir -p $(BUILD) && echo '*' >$(BUILD)/.gitignore && { cmp -s $(TAG
 # compiler cannot make) is said in one line: CMake's error paragraphs,
 # joined, its other messages as they are.
 configure = $(MARK) && { cmake -S $(CURDIR) --preset $(1) -B $(BUILD)/$(1) \
-	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) \
+	-DVESKNS_ARM_FLAGS="$(ARM_FLAGS)" $(if $(QEMU_CPU),-DVESKNS_QEMU_CPU="$(QEMU_CPU)",-UVESKNS_QEMU_CPU) -DVESKNS_TREES="$(TREES)" \
 	-DCMAKE_INSTALL_LIBDIR:PATH=$(LIBDIR) -DCMAKE_INSTALL_INCLUDEDIR:PATH=$(INCLUDEDIR) \
 	-DCMAKE_INSTALL_MANDIR:PATH=$(MANDIR) $(2) >/dev/null; echo "configure: $$?"; } 2>&1 | awk ' \
 	/^configure: / { rc = $$2; next } /^CMake Error/ { error = 1; next } \
@@ -166,7 +174,7 @@ SKEW      = now=$$(date +%s); newest=$$(find "$(CURDIR)" -name .git -prune -o -n
 # TREE naming it; fails if either does. CTEST_SHOWN: how make runs a
 # tree's tests (make check, make docs), showing what each that fails
 # printed, as the test presets do.
-each = status=0; for TREE in $(BUILD)/host $(BUILD)/arm; do $(1) || status=1; done; exit $$status
+each = status=0; for TREE in $(addprefix $(BUILD)/,$(TREES)); do $(1) || status=1; done; exit $$status
 CTEST_SHOWN = --output-on-failure
 
 # One run at a time in a build folder: a make of a goal that uses it
@@ -193,25 +201,21 @@ else
 .PHONY: all configure-tests check check-fresh docs docs-blocks prove bench install uninstall dist deb clean clean-cache help
 
 all:
-	@$(NEED) lib
+	@$(NEED) lib $(TREES)
 	@$(SCRATCH)
 	@$(SKEW)
-	@$(call configure,host,$(call NO_TESTS,host))
-	@$(call configure,arm,$(call NO_TESTS,arm))
-	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL) $(if $(VERBOSE),--verbose)
-	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL) $(if $(VERBOSE),--verbose)
-	@echo "ARM archive:  $(BUILD)/arm/libveskns.a"
-	@echo "host archive: $(BUILD)/host/libveskns.a"
+	@$(foreach tree,$(TREES),$(call configure,$(tree),$(call NO_TESTS,$(tree))) && ):
+	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) $(if $(VERBOSE),--verbose) && ):
+	@$(if $(filter arm,$(TREES)),echo "ARM archive:  $(BUILD)/arm/libveskns.a",:)
+	@$(if $(filter host,$(TREES)),echo "host archive: $(BUILD)/host/libveskns.a",:)
 
 # Both trees with their tests and the benchmark, built.
 configure-tests:
-	@$(NEED) check
+	@$(NEED) check $(TREES)
 	@$(SCRATCH)
 	@$(SKEW)
-	@$(call configure,host)
-	@$(call configure,arm)
-	+$(UNSET_VARS) cmake --build $(BUILD)/host $(PARALLEL) $(if $(VERBOSE),--verbose)
-	+$(UNSET_VARS) cmake --build $(BUILD)/arm $(PARALLEL) $(if $(VERBOSE),--verbose)
+	@$(foreach tree,$(TREES),$(call configure,$(tree)) && ):
+	+$(foreach tree,$(TREES),$(UNSET_VARS) cmake --build $(BUILD)/$(tree) $(PARALLEL) $(if $(VERBOSE),--verbose) && ):
 
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package
@@ -219,8 +223,8 @@ configure-tests:
 NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/junit.xml 2>/dev/null | \
 	sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/\x27/g; s/&amp;/\&/g'
 check: configure-tests
-	@ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
-		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved"
+	@$(if $(filter host,$(TREES)),ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
+		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved",:)
 	@$(call each,{ VESKNS_JOBS=$(JOBS) ctest --test-dir $$TREE $(CTEST_SHOWN) --output-junit junit.xml \
 		-j $(JOBS) $(CTEST_ARGS); rc=$$?; $(NOT_RUN); [ $$rc = 0 ]; })
 
@@ -259,7 +263,7 @@ bench: configure-tests
 install uninstall:
 	@$(SCRATCH)
 	@LIBDIR=$(LIBDIR) INCLUDEDIR=$(INCLUDEDIR) MANDIR=$(MANDIR) ARM_FLAGS="$(ARM_FLAGS)" \
-		sh tools/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(BUILD)/host $(BUILD)/arm
+		sh tools/install.sh $@ "$(DESTDIR)" "$(prefix)" $(BUILD) $(addprefix $(BUILD)/,$(TREES))
 
 # The release tarball, veskns-VERSION.tar.gz, here: the tree's own files,
 # the same bytes from the same files (tools/dist.sh).
@@ -316,6 +320,8 @@ help:
 	@echo "           VESKNS_QEMU_CPU's in CMakeLists.txt)  BUILD=$(BUILD)"
 	@echo "           JOBS=$(JOBS): make's -jN, else nproc"
 	@echo "           CTEST_ARGS='-E name': make check leaves those tests out"
+	@echo "           TREES=host or TREES=arm: make, make check and make install"
+	@echo "           take that tree alone (default: both)"
 	@echo "Missing Debian packages are installed when run as root; otherwise, in a"
 	@echo "package build (DEB_BUILD_ARCH) or with NO_INSTALL=1, the apt-get line to"
 	@echo "run is printed."

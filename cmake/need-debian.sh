@@ -3,22 +3,23 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages each make target needs: installs those missing when
 # run as root on Debian, else names the apt-get line and fails.
-# usage: need-debian.sh lib|check|prove|bench|dist|deb|may-fetch|build-depends
+# usage: need-debian.sh lib|check|prove|bench|dist|deb|may-fetch|build-depends [TREE...]
+#   TREE: host or arm, the trees make builds (make's TREES): lib and check
+#   name what those need; both by default. The host tree needs no ARM
+#   compiler, which Debian has on a few machines alone.
 #   may-fetch: exits 0 when this run may take packages from Debian at all
 #   (install them, or fetch tools into a cache); else says why not, exits 3
 #   in a package build and 1 otherwise.
 #   build-depends: debian/control's field, made of these lists.
 # In a package build, make check needs what Build-Depends gives under the
 # build's profiles (DEB_BUILD_PROFILES), as dpkg-checkbuilddeps reads them.
+lib_host="cmake=cmake g++=g++ make=make"
 # The ARM archive is built by Debian's cross compiler for arm-linux-gnueabi,
-# or on a 32-bit ARM machine, whose releases have none, by its own compiler
+# or on a 32-bit ARM machine, whose releases have none, by its own g++
 # given the archive's flags (cmake/arm-build.toolchain.cmake).
 cross="arm-linux-gnueabi-g++=g++-arm-linux-gnueabi"
-lib="cmake=cmake g++=g++ make=make"
-case "$(dpkg --print-architecture 2>/dev/null)" in
-armel | armhf) ;;
-*) lib="$lib $cross" ;;
-esac
+lib_arm=$cross
+case "$(dpkg --print-architecture 2>/dev/null)" in armel | armhf) lib_arm= ;; esac
 # Frama-C 25 with the Why3 it was built for is Debian 12's; on a later
 # release the proof fetches Debian 12's set itself (tests/proof/proof-tools.sh).
 # A package build, which fetches nothing, proves only when asked with the
@@ -35,16 +36,16 @@ fi
 libc_tools="/usr/arm-none-eabi/include/stdint.h=picolibc-arm-none-eabi"
 libc=$libc_tools
 case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in bookworm | trixie) libc= ;; esac
-# make check's own: the tests' tools (dpkg-dev's for the Debian files'
-# tests, a build-essential package that Build-Depends leaves out).
-tests="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm
-	/usr/src/googletest/CMakeLists.txt=googletest mandoc=mandoc
-	/usr/share/man/man3/strcat.3.gz=manpages-dev /usr/include/benchmark/benchmark.h=libbenchmark-dev
-	pkg-config=pkgconf reuse=reuse groff=groff-base
-	gdb-multiarch=gdb-multiarch man=man-db /usr/include/unicorn/unicorn.h=libunicorn-dev
-	/usr/include/gelf.h=libelf-dev arm-none-eabi-gcc=gcc-arm-none-eabi git=git meson=meson
-	clang=clang ld.lld=lld
+# make check's: what both trees' tests need, then the host tree's alone
+# (dpkg-dev's for the Debian files' tests, a build-essential package that
+# Build-Depends leaves out), then the ARM tree's alone.
+check_both="/usr/src/googletest/CMakeLists.txt=googletest /usr/include/unicorn/unicorn.h=libunicorn-dev
+	/usr/include/gelf.h=libelf-dev pkg-config=pkgconf git=git mandoc=mandoc man=man-db clang=clang"
+check_host="/usr/share/man/man3/strcat.3.gz=manpages-dev
+	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base
 	dpkg-source=dpkg-dev"
+check_arm="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm gdb-multiarch=gdb-multiarch
+	arm-none-eabi-gcc=gcc-arm-none-eabi meson=meson ld.lld=lld"
 # holds "A !B...": true when the build's profiles hold A and not B, as
 # a restriction list in Build-Depends reads them.
 profiles=" ${DEB_BUILD_PROFILES:-} "
@@ -56,14 +57,17 @@ holds() {
 		esac
 	done
 }
+# In a package build, the tests' packages but under nocheck, the proof's
+# only under pkg.veskns.proof; elsewhere, the tests' and the proof's that
+# this release can give.
 if [ -z "${DEB_BUILD_ARCH:-}${DEB_RULES_REQUIRES_ROOT:-}" ]; then
-	check="$lib $prove $libc $tests"
+	tests=yes
+	prove_check=$prove
 else
-	check=$lib
-	! holds '!nocheck' || check="$check $libc $tests"
-	! holds "$proof_when" || check="$check $proof_tools"
+	tests= prove_check=
+	! holds '!nocheck' || tests=yes
+	! holds "$proof_when" || prove_check=$proof_tools
 fi
-bench="$check gnuplot=gnuplot-nox"
 # A package build never changes the machine: dpkg-buildpackage exports
 # DEB_BUILD_ARCH and DEB_RULES_REQUIRES_ROOT; a user asks with NO_INSTALL.
 may_fetch() {
@@ -97,23 +101,53 @@ build_deps() {
 	(cd "$tree" && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ${p:+-P "$p"} ./ >/dev/null)
 }
 
-# build_depends: the lists as Build-Depends: make's, make check's but for
-# nocheck builds, the proof's only under pkg.veskns.proof; not the
-# build-essential packages, which every Debian build has.
-dep() { case ${1#*=} in g++ | make | dpkg-dev) ;; *) printf ',\n %s%s' "${1#*=}" "$2" ;; esac; }
-build_depends() {
-	printf 'Build-Depends: debhelper-compat (= 13)'
-	for need in $lib; do case " $cross " in *" $need "*) ;; *) dep "$need" '' ;; esac; done
-	dep "$cross" ' [!armel !armhf]'
-	for need in $tests $libc_tools; do dep "$need" ' <!nocheck>'; done
-	for need in $proof_tools; do dep "$need" " <$proof_when>"; done
+# build_depends: the lists as debian/control's fields, for the two halves
+# of a package build (debian/rules): Build-Depends, what both need, make's
+# and both trees' tests'; Build-Depends-Arch, the host tree's tests', the
+# proof's only under pkg.veskns.proof; Build-Depends-Indep, the ARM
+# compiler and the ARM tree's tests'. The tests' packages but for nocheck
+# builds; not the build-essential packages, which every Debian build has.
+dep() {
+	case ${1#*=} in g++ | make | dpkg-dev) return ;; esac
+	printf '%s %s%s' "$sep" "${1#*=}" "$2"
+	sep=,
+}
+# field NAME FIRST LIST SUFFIX [LIST SUFFIX...]: the field, FIRST (if any)
+# then each LIST's packages with its SUFFIX, one a line.
+field() {
+	printf '%s:%s' "$1" "${2:+ $2}"
+	sep=${2:+,}
+	shift 2
+	while [ $# -gt 0 ]; do
+		for need in $1; do dep "$need" "$2"; done
+		shift 2
+	done
 	echo
 }
-case ${1:-} in
+build_depends() {
+	field Build-Depends 'debhelper-compat (= 13)' "$lib_host" '' "$check_both" ' <!nocheck>' | sed 's/, /,\n /g'
+	field Build-Depends-Arch '' "$check_host" ' <!nocheck>' "$proof_tools" " <$proof_when>" | sed 's/, /,\n /g'
+	field Build-Depends-Indep '' "$cross" ' [!armel !armhf]' "$check_arm" ' <!nocheck>' "$libc_tools" ' <!nocheck>' | sed 's/, /,\n /g'
+}
+kind=${1:-}
+[ $# = 0 ] || shift
+# The trees asked for: make's TREES.
+trees=${*:-host arm}
+lib=$lib_host check_trees=
+for tree in $trees; do
+	case $tree in
+	host) check_trees="$check_trees $prove_check${tests:+ $check_host}" ;;
+	arm) lib="$lib $lib_arm" check_trees="$check_trees${tests:+ $libc $check_arm}" ;;
+	*) echo "need-debian.sh: no tree $tree: host or arm" >&2; exit 2 ;;
+	esac
+done
+check="$lib${tests:+ $check_both} $check_trees"
+bench="$check gnuplot=gnuplot-nox"
+case $kind in
 lib) needs=$lib ;; check) needs=$check ;; prove) needs=$prove ;; bench) needs=$bench ;; dist) needs=$dist ;; deb) needs=$deb ;;
 may-fetch) may_fetch; exit ;;
 build-depends) build_depends; exit 0 ;;
-*) echo "usage: $0 lib|check|prove|bench|dist|deb|may-fetch|build-depends" >&2; exit 2 ;;
+*) echo "usage: $0 lib|check|prove|bench|dist|deb|may-fetch|build-depends [host|arm...]" >&2; exit 2 ;;
 esac
 
 missing=
@@ -139,4 +173,4 @@ else
 	echo "install them with: sudo apt-get install --no-install-recommends$missing"
 	exit 1
 fi
-[ "$1" != deb ] || build_deps
+[ "$kind" != deb ] || build_deps

@@ -25,6 +25,19 @@ if(_veskns_cc)
   endif()
 endif()
 
+# A project for this machine, whose toolchain names no other, is told of
+# the machine its compiler builds for, as Debian names it (i386-linux-gnu
+# for -m32 on x86_64), not the processor this machine runs.
+set(_veskns_named "${_veskns_seen}")
+if(_veskns_cc AND NOT _veskns_arm AND NOT CMAKE_CROSSCOMPILING)
+  separate_arguments(_veskns_lang_flags UNIX_COMMAND "${CMAKE_${_veskns_lang}_FLAGS}")
+  execute_process(COMMAND "${_veskns_cc}" ${_veskns_cc_flags} ${_veskns_lang_flags} -print-multiarch
+    OUTPUT_VARIABLE _veskns_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _veskns_rc)
+  if(_veskns_rc EQUAL 0 AND _veskns_multiarch MATCHES "^[a-z0-9_]+-[a-z0-9_-]+$")
+    set(_veskns_named ${_veskns_multiarch})
+  endif()
+endif()
+
 # A prefix may hold several builds for a machine: the default one, and
 # others by name (VESKNS_BUILD, e.g. armv5te-interwork), for a level or
 # interworking of their own. The project's machine and VESKNS_BUILD choose.
@@ -88,11 +101,11 @@ elseif(_veskns_bad)
 elseif(_veskns_builds)
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE "no veskns build VESKNS_BUILD=${VESKNS_BUILD} installed for \
-${_veskns_seen}; installed: ${_veskns_builds}")
+${_veskns_named}; installed: ${_veskns_builds}")
 else()
   set(veskns_FOUND FALSE)
   set(veskns_NOT_FOUND_MESSAGE
-    "no veskns archive installed for ${_veskns_seen} (${CMAKE_SIZEOF_VOID_P}-byte pointers)")
+    "no veskns archive installed for ${_veskns_named} (${CMAKE_SIZEOF_VOID_P}-byte pointers)")
 endif()
 
 # A plain toolchain gives the shared flags only to the targets that link

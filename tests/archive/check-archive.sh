@@ -65,8 +65,16 @@ if [ -n "$code" ]; then
 		fail "code and read-only data are $sizes bytes; cmake/facts.json's figures.arm.code and .rodata, which the manual shows, state $code $rodata"
 fi
 
-defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | sort -u | tr '\n' ' ')
-undefs=$("$NM" -u "$archive" | awk 'NF == 2 {print $2}' | sort -u | tr '\n' ' ')
+machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
+# i386's position-independent code calls the handler through the GOT,
+# whose address GCC's PC thunk gives: the ABI's own symbols, the thunk
+# hidden, which no other object can call, are left out below.
+abi='^$'
+[ "$machine" != 'Intel 80386' ] || abi='^(__x86\.get_pc_thunk\.[a-z]+|_GLOBAL_OFFSET_TABLE_)$'
+hidden=$("$READELF" -sW "$archive" | awk '$7 != "UND" && $8 ~ /^__x86\.get_pc_thunk\./ && $6 != "HIDDEN" {print $8}')
+[ -z "$hidden" ] || fail "the PC thunks $hidden are not hidden"
+defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
+undefs=$("$NM" -u "$archive" | awk 'NF == 2 {print $2}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
 [ "$defs" = "veskns_strcat " ] && pass "defines only veskns_strcat" ||
 	fail "global definitions are '$defs', want only veskns_strcat"
 # As a linker sees it: a global function that a shared object exports.
@@ -76,16 +84,16 @@ sym=$("$READELF" -sW "$archive" | awk '$8 == "veskns_strcat" && $7 != "UND" {pri
 [ "$undefs" = "veskns_kern_assert " ] && pass "refers only to veskns_kern_assert" ||
 	fail "undefined symbols are '$undefs', want only veskns_kern_assert"
 
-funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u | tr '\n' ' ')
+funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
 [ "$funcs" = "veskns_strcat " ] && pass "its only code is veskns_strcat" ||
 	fail "code symbols are '$funcs', want only veskns_strcat"
 
 # A call or tail call of the handler, as the archive's machine relocates it.
-machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
 case $machine in
 ARM) calls='R_ARM_(CALL|PLT32|JUMP24|THM_CALL|THM_JUMP24)' ;;
 'Advanced Micro Devices X86-64') calls='R_X86_64_(PLT32|PC32)' ;;
 AArch64) calls='R_AARCH64_(CALL26|JUMP26)' ;;
+'Intel 80386') calls='R_386_(PLT32|PC32)' ;;
 *) calls='' ;;
 esac
 if [ -z "$calls" ]; then

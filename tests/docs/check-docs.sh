@@ -26,16 +26,22 @@ shown "$readme" figures "$figures"
 shown "$manual" figures "$man_figures"
 shown "$manual" format "$man_format"
 shown "$src/tests/README.md" boards "$boards"
-# The writers of both trees, TREE/tests/writers.txt, joined by ":".
-{
-	echo '| test | writes |' && echo '|---|---|'
-	IFS=: read -ra lists <<<"$writers"
-	cat "${lists[@]}" | while IFS='|' read -r test blocks; do
-		[ -n "$test" ] && echo "| \`$test\` | $(tr '|' '\n' <<<"$blocks" | sed -E 's/^([^:]*):(.*)$/`\1` \2/' |
-			paste -sd, - | sed 's/,/, /g') |"
-	done
-} >"$tmp/writers"
-shown "$src/tests/README.md" writers "$tmp/writers"
+# The writers of both trees, TREE/tests/writers.txt, joined by ":"; "-"
+# where make built the ARM tree alone (TREES=arm), which has not the
+# host tree's.
+if [ "$writers" = - ]; then
+	echo "not run: tests/README.md's writers, which both trees' tests make: make built no host tree (TREES=arm)"
+else
+	{
+		echo '| test | writes |' && echo '|---|---|'
+		IFS=: read -ra lists <<<"$writers"
+		cat "${lists[@]}" | while IFS='|' read -r test blocks; do
+			[ -n "$test" ] && echo "| \`$test\` | $(tr '|' '\n' <<<"$blocks" | sed -E 's/^([^:]*):(.*)$/`\1` \2/' |
+				paste -sd, - | sed 's/,/, /g') |"
+		done
+	} >"$tmp/writers"
+	shown "$src/tests/README.md" writers "$tmp/writers"
+fi
 # The debugging lines, on that board.
 cat >"$tmp/debugging" <<END
 \`\`\`

@@ -9,7 +9,7 @@
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 build=$2 stage=$3 toolchain=$4 flags=$5 name=$6
 rm -rf "$stage"
-make -s -C "$src" install BUILD="$build" PREFIX=/usr DESTDIR="$stage" >"$tmp/log" 2>&1 ||
+make -s -C "$src" install BUILD="$build" PREFIX=/usr DESTDIR="$stage" TREES="$(built_trees "$build/arm")" >"$tmp/log" 2>&1 ||
 	{ fail "make install:"$'\n'"$(cat "$tmp/log")"; exit 1; }
 (cd "$stage" && find . -type f | sort | xargs sha256sum) >"$tmp/first"
 copy_tree "$src" "$tmp/src" && cmake -S "$tmp/src" -B "$tmp/second" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

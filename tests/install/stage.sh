@@ -16,8 +16,8 @@ lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}
 cmakedir=./usr/lib/cmake/veskns pc=veskns-$package header=./usr/lib/$machine/include/veskns.h
 [ "$kind" = arm ] || { cmakedir=./usr/lib/$machine/cmake/veskns pc=veskns header=./usr/include/veskns.h; }
 rm -rf "$stage" "$alone"
-make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" >"$tmp/install.log" 2>&1 ||
-	{ fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
+make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage" TREES="$(built_trees "$tree")" \
+	>"$tmp/install.log" 2>&1 || { fail "make install PREFIX=/usr DESTDIR=$stage:"$'\n'"$(cat "$tmp/install.log")"; exit 1; }
 DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
 {

@@ -72,6 +72,15 @@ fill() {
 	return 0
 }
 
+# built_trees TREE: the trees make built beside TREE, a tree of its build
+# folder, as it gave them to CMake (make's TREES; make TREES=host builds
+# no ARM tree, TREES=arm no host tree): for a make install of that folder.
+built_trees() {
+	local trees
+	trees=$(sed -n 's/^VESKNS_TREES:STRING=//p' "$1/CMakeCache.txt" 2>/dev/null)
+	echo "${trees:-host arm}"
+}
+
 # pre_eabi FILE: every ELF header in FILE says EABI version 0 (the GNU
 # convention before the EABI, the top byte of e_flags) and software FP.
 pre_eabi() {

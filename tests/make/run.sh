@@ -174,6 +174,8 @@ refusals() {
 	passes "make in a folder without a blank" make.log make
 	passes "make CC=gcc CXX=g++" gcc.log make CC=gcc CXX=g++
 	refused "make BUILD='$blank'" build.log BUILD "$blank" -- make BUILD="$blank"
+	refused "make TREES=x86" trees.log "TREES 'x86'" host arm -- make TREES=x86
+	refused "make TREES=" trees.log "TREES ''" host arm -- make TREES=
 	[ ! -e "$blank" ] || fail "make BUILD='$blank' made it"
 	passes "make BUILD=$copy/build" build.log make BUILD="$copy/build"
 	refused "make install DESTDIR='$blank'" destdir.log DESTDIR "$blank" -- make install DESTDIR="$blank"
@@ -277,17 +279,22 @@ no_install() {
 	printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"
 	copy_tree "$src" "$copy" || return 1
-	# Found on this PATH: make itself and dpkg, which names the machine,
-	# not cmake, g++ or the cross g++.
-	local packages="cmake g++ g++-arm-linux-gnueabi"
+	# Found on this PATH: make itself, not cmake, g++ or the cross g++.
+	local packages both="cmake g++ g++-arm-linux-gnueabi"
+	# UID|ENVIRONMENT|ARGS|installs or named[|PACKAGES]: make, by that user
+	# with the shell's ENVIRONMENT, installs the PACKAGES (both trees'
+	# unless given), or names them and fails. The host tree alone, as the
+	# host package's build makes it, needs no ARM compiler; the ARM tree
+	# alone does.
 	# A 32-bit ARM machine's own g++ builds the ARM archive: Debian has no
 	# cross g++ for arm-linux-gnueabi there.
-	case "$(dpkg --print-architecture)" in armel | armhf) packages="cmake g++" ;; esac
-	# UID|ENVIRONMENT|ARGS|installs or named: make, by that user with the
-	# shell's ENVIRONMENT, installs the packages, or names them and fails.
+	case "$(dpkg --print-architecture)" in armel | armhf) both="cmake g++" ;; esac
 	for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_ROOT=no||named" \
-		"0||NO_INSTALL=1|named" "0|NO_INSTALL=1||named" "1000|||named"; do
-		IFS='|' read -r uid env args want <<<"$row"
+		"0||NO_INSTALL=1|named" "0|NO_INSTALL=1||named" "1000|||named" \
+		"0|DEB_BUILD_ARCH=i386|TREES=host|named|cmake g++" "0||TREES=host|installs|cmake g++" \
+		"0|DEB_BUILD_ARCH=amd64|TREES=arm|named" "1000||TREES=arm|named"; do
+		IFS='|' read -r uid env args want packages <<<"$row"
+		packages=${packages:-$both}
 		rm -f "$tmp/apt"
 		# shellcheck disable=SC2086 # the row's words
 		run_in "$copy" need.log env -i PATH="$tmp/bin" STUB_UID="$uid" $env make $args
@@ -303,11 +310,14 @@ no_install() {
 		# What a script that would fetch tools is told, in one line: no in
 		# a package build or with NO_INSTALL, for any user.
 		# shellcheck disable=SC2086
+		# A package build's variables and NO_INSTALL stop it; TREES does not.
+		local stops
+		stops=$(grep -oE '(DEB_[A-Z_]+|NO_INSTALL)=' <<<"$env $args" || :)
 		if env -i PATH=/usr/bin:/bin $env $args sh "$copy/cmake/need-debian.sh" may-fetch >"$tmp/may.log"; then
-			[ -z "$env$args" ] && [ ! -s "$tmp/may.log" ] && pass "$what: may-fetch allows it" ||
+			[ -z "$stops" ] && [ ! -s "$tmp/may.log" ] && pass "$what: may-fetch allows it" ||
 				fail "$what: may-fetch allows it"
 		else
-			[ -n "$env$args" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ] && pass "$what: may-fetch says no, in one line" ||
+			[ -n "$stops" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ] && pass "$what: may-fetch says no, in one line" ||
 				fail "$what: may-fetch says: $(cat "$tmp/may.log")"
 		fi
 	done

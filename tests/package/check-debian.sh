@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # debian/ holds what the tree says elsewhere, as make docs writes it there:
-# debian/control's Build-Depends is cmake/need-debian.sh's lists; the
-# copyright file is LICENSE's; the ARM package's lintian override gives
-# the reason doc/layout.md gives. The newest entry of debian/changelog,
+# debian/control's Build-Depends, -Arch and -Indep are cmake/need-debian.sh's
+# lists; the copyright file is LICENSE's; the ARM package's lintian
+# override gives the reason doc/layout.md gives. The newest entry of debian/changelog,
 # which dpkg takes for the package's version and SOURCE_DATE_EPOCH, is
 # CHANGELOG.md's newest version and day.
 # usage: check-debian.sh SOURCE_DIR
@@ -13,7 +13,7 @@ src=$1 deb=$1/debian
 
 sh "$src/cmake/need-debian.sh" build-depends >"$tmp/field"
 awk -v field="$tmp/field" '
-	/^Build-Depends:/ { while ((getline l <field) > 0) print l; skip = 1; next }
+	/^Build-Depends(-Arch|-Indep)?:/ { while ((getline l <field) > 0) print l; skip = 1; next }
 	skip && /^[ \t]/ { next }
 	{ skip = 0; print }' "$deb/control" >"$tmp/control"
 shown --whole "$deb/control" Build-Depends "$tmp/control"

@@ -13,9 +13,13 @@ add_library(trace_machine STATIC image.cpp machine.cpp)
 target_compile_options(trace_machine PUBLIC -O2 -Wall -Wextra -Werror)
 target_link_libraries(trace_machine PUBLIC PkgConfig::unicorn PkgConfig::libelf)
 
-add_executable(trace trace.cpp)
-target_include_directories(trace PRIVATE ${FACTS_DIR})
-target_link_libraries(trace PRIVATE trace_machine)
+# VESKNS_TRACE_HOST: on the host, the trace of the host archive is built
+# only where host.h names the host's convention.
+if(VESKNS_ARM OR VESKNS_TRACE_HOST)
+  add_executable(trace trace.cpp)
+  target_include_directories(trace PRIVATE ${FACTS_DIR})
+  target_link_libraries(trace PRIVATE trace_machine)
+endif()
 if(VESKNS_ARM)
   add_executable(count count.cpp)
   target_include_directories(count PRIVATE ${FACTS_DIR})

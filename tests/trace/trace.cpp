@@ -12,6 +12,7 @@
 // rank and the instruction cost.
 #include "../unit/contract.h"
 #include "facts.h"
+#include "host.h"
 #include "machine.h"
 
 #include <elf.h>
@@ -295,15 +296,14 @@ int main(int argc, char **argv)
 #if VESKNS_ARM
 	const Convention c = arm_apcs(VESKNS_TRACE_CORE, VESKNS_TRACE_CORE_NAME);
 	const Image img = load_image(argv[1], EM_ARM);
+#elif !defined(VESKNS_TRACE_HOST)
+#error the trace knows no convention of this host machine: add one to machine.cpp and host.h
 #elif defined(__x86_64__)
 	const Convention c = x86_64_sysv();
 	const Image img = load_image(argv[1], EM_X86_64);
 #elif defined(__aarch64__)
 	const Convention c = aarch64_aapcs64();
 	const Image img = load_image(argv[1], EM_AARCH64);
-#else
-	printf("FAIL: the trace knows no convention of this host machine: add one to tests/trace/machine.cpp\n");
-	return 1;
 #endif
 	Machine m(c, img);
 	Trace t(m, c);
