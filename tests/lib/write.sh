@@ -146,7 +146,7 @@ write_block() {
 # output empty or not ended) fails, naming its writer, and no document
 # is written.
 copy_written() {
-	local docs=$1 tree list test blocks entry file name from new bad=0 changed=() put=() words
+	local into=$1 tree list test blocks entry file name from new bad=0 changed=() put=() words
 	shift
 	mkdir -p "$tmp/copy" || return 1
 	for tree in "$@"; do
@@ -162,7 +162,7 @@ copy_written() {
 					continue
 				fi
 				new=$tmp/copy/$file
-				[ -f "$new" ] || { mkdir -p "$(dirname "$new")" && cp "$docs/$file" "$new" && changed+=("$file"); } ||
+				[ -f "$new" ] || { mkdir -p "$(dirname "$new")" && cp "$into/$file" "$new" && changed+=("$file"); } ||
 					return 1
 				case $file in
 				debian/*) writable "$test" "$file" "$new" "$name" "$from" --whole && cp "$from" "$new" ;;
@@ -175,7 +175,7 @@ copy_written() {
 			[ -f "$words" ] || continue
 			while IFS=$'\t' read -r file old new_text; do
 				new=$tmp/copy/$file
-				[ -f "$new" ] || { mkdir -p "$(dirname "$new")" && cp "$docs/$file" "$new" && changed+=("$file"); } ||
+				[ -f "$new" ] || { mkdir -p "$(dirname "$new")" && cp "$into/$file" "$new" && changed+=("$file"); } ||
 					return 1
 				with_words "$new" "$old" "$new_text" >"$new.next" && mv "$new.next" "$new" || bad=1
 			done <"$words"
@@ -183,8 +183,8 @@ copy_written() {
 	done
 	[ $bad = 0 ] || { fail "make docs wrote no document: each left as it was"; return 1; }
 	for file in "${changed[@]}"; do
-		cmp -s "$tmp/copy/$file" "$docs/$file" || put+=("$tmp/copy/$file" "$docs/$file")
+		cmp -s "$tmp/copy/$file" "$into/$file" || put+=("$tmp/copy/$file" "$into/$file")
 	done
 	[ ${#put[@]} = 0 ] || put_files "${put[@]}" || return 1
-	for ((i = 1; i < ${#put[@]}; i += 2)); do echo "written: ${put[$i]#"$docs"/}"; done
+	for ((i = 1; i < ${#put[@]}; i += 2)); do echo "written: ${put[$i]#"$into"/}"; done
 }
