@@ -239,14 +239,15 @@ check-fresh:
 BENCH = $(NEED) bench && bench/run.sh $(BUILD)/host $(BUILD)/arm
 
 # Every block of the documents that shows what the code prints, written
-# anew: the tests that hold them, in writing mode (docs-blocks, of built
-# trees, which make check runs on a copy of the documents), then the
-# benchmark.
+# anew: each block's writer, a test, writes it into its tree, and what
+# they wrote is copied in (docs-blocks, of built trees; make check's
+# arm.docs.write checks the copying on a copy of the documents). Only
+# what the code and the facts give: the benchmark's rows and picture are
+# make bench's.
 docs: configure-tests
 	@$(MAKE) -s docs-blocks
-	@$(BENCH)
 docs-blocks:
-	@sh tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN) $(CTEST_ARGS)
+	@bash tools/docs.sh $(BUILD)/host $(BUILD)/arm -- $(CTEST_SHOWN) $(CTEST_ARGS)
 
 prove:
 	@$(NEED) prove
@@ -299,7 +300,8 @@ help:
 	@echo "              and BUILD elsewhere; then make deb's packages built twice,"
 	@echo "              linted, installed and used"
 	@echo "make docs     write anew every block of the documents that shows what the"
-	@echo "              code prints, and the benchmark's (make check holds them)"
+	@echo "              code prints (make check holds them); make bench writes the"
+	@echo "              benchmark's"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
 	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"

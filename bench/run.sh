@@ -11,6 +11,7 @@
 # passing call, count --stated the stated cost).
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
+. "$here/../tests/lib/write.sh"
 host_bench= count= image=
 for tree in "$1" "$2"; do
 	# shellcheck disable=SC1091

@@ -14,6 +14,7 @@
 #   in $BUILD; the image is then the one that command names.
 #   The test sets READELF and QEMU_SYSTEM_ARM to the tools the build found.
 . "$(dirname "$0")/../lib/lib.sh"
+. "$(dirname "$0")/../lib/write.sh"
 machine=$1 cpu=$2 what=$3 releases=$4 image=$5 doc=${6:-} build=${7:-}
 board=$machine${cpu:+ -cpu $cpu} id=$machine${cpu:+-$cpu}
 pre_eabi "$image" || exit 1

@@ -143,8 +143,8 @@ function(veskns_not_run name why)
 endfunction()
 
 # veskns_test_env(VAR): the environment of a test that runs this build's
-# tools, and may show what it printed in a document (lib.sh's shown): the
-# writers of both trees; ARM_LINUX_GCC, veskns_linux_gcc's (empty: none).
+# tools: them, and the build's facts for its scripts (lib.sh's
+# read_facts); ARM_LINUX_GCC, veskns_linux_gcc's (empty: none).
 function(veskns_test_env var)
   veskns_linux_gcc(linux_gcc why)
   find_program(QEMU_SYSTEM_ARM qemu-system-arm)
@@ -153,18 +153,23 @@ function(veskns_test_env var)
   set(${var} "ARM_LINUX_GCC=${linux_gcc}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}" "NM=${CMAKE_NM}" "CC=${CMAKE_C_COMPILER}"
     "CXX=${CMAKE_CXX_COMPILER}" "AR=${CMAKE_AR}" "ADDR2LINE=${CMAKE_ADDR2LINE}" "QEMU_SYSTEM_ARM=${QEMU_SYSTEM_ARM}"
     "ARM_FLAGS=${VESKNS_ARM_FLAGS}" "ARM_DEFAULT_LEVEL=-march=${VESKNS_LEVEL_MARCH}"
-    "VESKNS_WRITERS=${make_build}/host/tests/writers.txt:${make_build}/arm/tests/writers.txt" PARENT_SCOPE)
+    "VESKNS_FACTS=${_veskns_tests_bin}/facts/facts.sh" PARENT_SCOPE)
 endfunction()
 
-# veskns_writes(TEST FILE:BLOCK...): TEST, registered just before, writes
-# those blocks of the documents when make docs runs it (FILE from the top;
-# a file of debian/ is written whole, and BLOCK names what it holds). It
-# gets the label make docs runs, and lib.sh's shown holds it to writing
-# those blocks alone. Configure fails on a test or a block there is not.
+# veskns_writes(TEST FILE:BLOCK...): TEST, registered just before, is the
+# one writer of those blocks of the documents (FILE from the top; a file
+# of debian/ is written whole, and BLOCK names what it holds): it writes
+# what it shows into this tree (lib.sh's written_dir), holds the
+# document to it, and alone fails, naming make docs, when they differ;
+# make docs runs it (the label docs) and copies what it wrote in.
+# Configure fails on a test or a block there is not, and on a block
+# another test of this tree writes (arm.docs.write holds both trees to
+# one writer a block).
 function(veskns_writes test)
   if(NOT TEST ${test})
     message(FATAL_ERROR "veskns_writes: no test '${test}' in ${CMAKE_CURRENT_LIST_FILE}")
   endif()
+  get_property(writers GLOBAL PROPERTY VESKNS_WRITERS)
   foreach(entry IN LISTS ARGN)
     if(NOT entry MATCHES "^([^:]+):(.+)$")
       message(FATAL_ERROR "veskns_writes(${test}): '${entry}' is not FILE:BLOCK")
@@ -184,14 +189,19 @@ function(veskns_writes test)
           "between a line '<!-- ${name} -->' (or '<!-- paste: ${name} -->'; .\\\" ${name} in a manual page) and its end line")
       endif()
     endif()
+    foreach(writer IN LISTS writers)
+      string(REPLACE "|" ";" writer "${writer}")
+      list(POP_FRONT writer other)
+      if(entry IN_LIST writer)
+        message(FATAL_ERROR "veskns_writes(${test}): ${other} writes ${entry} already; a block has one writer, "
+          "and every other test holds its output to the facts")
+      endif()
+    endforeach()
   endforeach()
   list(JOIN ARGN "|" writes)
   set_property(TEST ${test} APPEND PROPERTY LABELS docs)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-    "VESKNS_WRITES=set:${writes}" "VESKNS_WRITER=set:${test}")
-  # Two runs of a writer at once would share its folders: make docs's
-  # test, which runs them beside make check, takes every writer's lock.
-  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK writer-${test})
+    "VESKNS_WRITES=set:${writes}" "VESKNS_WRITER=set:${test}" "VESKNS_WRITTEN=set:${_veskns_tests_bin}/written")
   set_property(GLOBAL APPEND PROPERTY VESKNS_WRITERS "${test}|${writes}")
 endfunction()
 
@@ -254,5 +264,51 @@ function(_veskns_facts_header)
   list(JOIN facts "\n" facts)
   veskns_path(dir facts)
   file(CONFIGURE OUTPUT ${dir}/facts.h CONTENT "// Written by the build from cmake/facts.json.\n${facts}\n" @ONLY)
+
+  # The same facts for the scripts, as shell variables (lib.sh's
+  # read_facts): the reports' file, lines and texts; the default level;
+  # the caller's flags, this build's and each set; for the ARM tree, the
+  # stated cost and the first board that runs its level.
+  function(sh_word var text)
+    string(REPLACE "'" "'\\''" text "${text}")
+    set(${var} "'${text}'" PARENT_SCOPE)
+  endfunction()
+  set(words routine=${_veskns_routine} t_line=${t_line} append_line=${append_line})
+  foreach(key format kind t append)
+    veskns_fact(text report ${key})
+    list(APPEND words "${key}_text=${text}")
+  endforeach()
+  veskns_fact(level default_level)
+  list(JOIN VESKNS_CALLER_FLAGS " " flags)
+  list(APPEND words default_level=${level} "caller_flags=${flags}")
+  foreach(set arm interwork)
+    veskns_fact(flags caller_flags ${set})
+    list(JOIN flags " " flags)
+    list(APPEND words "${set}_caller_flags=${flags}")
+  endforeach()
+  if(VESKNS_ARM)
+    foreach(part fixed scan copy)
+      veskns_fact(cost figures arm cost ${part})
+      list(APPEND words cost_${part}=${cost})
+    endforeach()
+    veskns_first_board(i ${VESKNS_RANK})
+    set(board_machine)
+    set(board_cpu)
+    set(board_ram)
+    if(NOT i STREQUAL "")
+      veskns_board(${i})
+    endif()
+    list(APPEND words "board_machine=${board_machine}" "board_cpu=${board_cpu}" "board_ram=${board_ram}")
+  endif()
+  set(lines)
+  foreach(word IN LISTS words)
+    string(FIND "${word}" "=" at)
+    string(SUBSTRING "${word}" 0 ${at} name)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${word}" ${at} -1 value)
+    sh_word(value "${value}")
+    string(APPEND lines "${name}=${value}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${dir}/facts.sh CONTENT "# Written by the build from cmake/facts.json and ${_veskns_routine}.\n${lines}" @ONLY)
 endfunction()
 _veskns_facts_header()

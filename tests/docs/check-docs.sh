@@ -7,25 +7,26 @@
 # the manual, as mandoc renders it, declares what the header declares,
 # quotes the report's texts and both sets of caller's flags, and the
 # Makefile lines of doc/kernels.md give this build's; the prose names the
-# default level; the benchmark tables' ARM counts are the stated cost.
-# usage: check-docs.sh SOURCE_DIR ARCHIVE FIGURES MAN_FIGURES BOARDS WRITERS FORMAT KIND T
-#                      APPEND FILE CALLER_FLAGS ARM_FLAGS INTERWORK_FLAGS FIXED SCAN COPY MAN_FORMAT
-#                      BOARD CPU
-#   BOARD, CPU: the first board that runs the default level, and its core
-#   (empty for the machine's own).
-#   FORMAT, KIND, T, APPEND: the report's texts; FILE: the file the reports
-#   name. The C compiler from CC, which the test sets to the build's.
+# default level and its first board.
+# usage: check-docs.sh --src=DIR --archive=FILE --made=DIR --writers=LIST:LIST
+#   --made: the folder of the blocks the build wrote from the facts
+#   (figures.md, figures.9, format.9, boards.md); --writers: both trees'
+#   lists of writers (TREE/tests/writers.txt), joined by ":". The facts
+#   are the build's (read_facts); the C compiler is CC, which the test
+#   sets to the build's.
 . "$(dirname "$0")/../lib/lib.sh"
-src=$1 archive=$2 figures=$3 man_figures=$4 boards=$5 writers=$6 format=$7 kind=$8 t=$9 append=${10}
-file=${11} flags=${12} arm_flags=${13} interwork_flags=${14} fixed=${15} scan=${16} copy=${17} man_format=${18}
-board=${19} cpu=${20:-}
+. "$(dirname "$0")/../lib/write.sh"
+named src archive made writers -- "$@"
+read_facts
+format=$format_text kind=$kind_text t=$t_text append=$append_text file=$routine flags=$caller_flags
+board=$board_machine cpu=$board_cpu
 readme=$src/README.md
 manual=$src/man/veskns_strcat.9
 
-shown "$readme" figures "$figures"
-shown "$manual" figures "$man_figures"
-shown "$manual" format "$man_format"
-shown "$src/tests/README.md" boards "$boards"
+shown "$readme" figures "$made/figures.md"
+shown "$manual" figures "$made/figures.9"
+shown "$manual" format "$made/format.9"
+shown "$src/tests/README.md" boards "$made/boards.md"
 # The writers of both trees, TREE/tests/writers.txt, joined by ":"; "-"
 # where make built the ARM tree alone (TREES=arm), which has not the
 # host tree's.
@@ -99,39 +100,41 @@ grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's k
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
 [ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
 	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"
-tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_flags\`" && pass "the README gives the caller's flags" ||
-	fail "the README does not give the caller's flags, \`$arm_flags\`"
-for f in "$arm_flags" "$interwork_flags"; do
+tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_caller_flags\`" && pass "the README gives the caller's flags" ||
+	fail "the README does not give the caller's flags, \`$arm_caller_flags\`"
+for f in "$arm_caller_flags" "$interwork_caller_flags"; do
 	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
 		fail "the manual does not give the caller's flags $f"
 done
 
 # A fact where the prose names it: prose WHAT VALUE, then a place a line,
-# DOC|BEFORE|AFTER: the word between is VALUE, which make docs writes
-# there.
+# DOC|BEFORE|AFTER: the word between is VALUE; make docs writes it there
+# (write.sh's reworded).
 prose() {
 	local what=$1 value=$2 doc before after said word file
 	while IFS='|' read -r doc before after; do
-		file=${VESKNS_DOCS_TOP:-$src}/$doc
+		file=$src/$doc
 		said=$(awk -v b="$before" -v a="$after" '(i = index($0, b)) { rest = substr($0, i + length(b))
 			if (match(rest, /^[A-Za-z0-9.-]+/) && index(substr(rest, RLENGTH + 1), a) == 1) print substr(rest, 1, RLENGTH) }' \
 			"$file" | sort -u)
 		if [ -z "$said" ]; then
 			fail "$doc no longer says '$before…$after', a place of $what: keep it, or edit this list in tests/docs/check-docs.sh"
+			continue
 		elif [ "$said" = "$value" ]; then
 			pass "$doc: '$before$value$after'"
-		elif [ "${VESKNS_DOCS:-}" = write ]; then
-			for word in $said; do
-				awk -v old="$before$word$after" -v new="$before$value$after" '{ while (i = index($0, old))
-					$0 = substr($0, 1, i - 1) new substr($0, i + length(old)); print }' "$file" >"$tmp/doc" &&
-					cat "$tmp/doc" >"$file"
-			done && pass "$doc: '$before$value$after' written"
+			continue
+		fi
+		for word in $said; do
+			[ "$word" = "$value" ] || reworded "$file" "$before$word$after" "$before$value$after"
+		done
+		if [ "${VESKNS_DOCS:-}" = write ]; then
+			pass "$doc: '$before$value$after' written for make docs to copy"
 		else
 			fail "$doc says '$before$(echo $said)$after', where $what is $value; make docs writes it"
 		fi
 	done
 }
-prose "cmake/facts.json's default_level" "$(cmake -P "$src/tests/lib/fact.cmake" default_level)" <<'END'
+prose "cmake/facts.json's default_level" "$default_level" <<'END'
 README.md|at least the archive's (|).
 README.md|By default the archive is for | without Thumb
 doc/kernels.md|at least the archive's (| unless it was built for
@@ -142,16 +145,4 @@ END
 prose "the first board of cmake/facts.json's boards that runs the default level" "$board" <<'END'
 README.md|and booted on `|`; it appends
 END
-
-# Benchmark tables: every ARM count is the manual's cost, and the README's
-# rows are rows of the whole table.
-rows() { block "$1" "$2" | grep -E '^\| [0-9]+ \| [0-9]+ \|'; }
-whole=$(rows "$src/bench/README.md" "bench table") few=$(rows "$readme" "bench rows")
-off=$(printf '%s\n' "$whole" "$few" | awk -F' *\\| *' -v f="$fixed" -v s="$scan" -v c="$copy" \
-	'NF > 9 && $10 != f + s * $2 + c * $3 { print }')
-if [ -z "$whole" ] || [ -z "$few" ]; then fail "a benchmark table is empty: make docs writes them"
-elif [ -n "$off" ]; then fail "benchmark rows whose ARM count is not $fixed + $scan*dest + $copy*source, cmake/facts.json's figures.arm.cost (make docs writes them):"$'\n'"$off"
-elif ! grep -qvxF -f <(printf '%s\n' "$whole") <<<"$few"; then
-	pass "the benchmark tables' ARM counts are the manual's cost, the README's rows from the whole table"
-else fail "README rows that are not in bench/README.md's table (make docs writes them):"$'\n'"$(grep -vxF -f <(printf '%s\n' "$whole") <<<"$few")"; fi
 exit $status

@@ -3,8 +3,13 @@
 # SPDX-License-Identifier: MIT
 # One way of building a caller against the installed tree: builds it at the
 # first try and without a warning, runs it here or boots it on a board, and
-# holds what it prints to the README's block "caller output". A refused
-# configure step prints its message instead, for the test to match.
+# holds what it prints to what the build's facts give: the text it
+# appends, the reports of a null destination and a null source, the text
+# again. A refused configure step prints its message instead, for the
+# test to match. The writer of the README's block "caller output" (and of
+# the manual's "reports", of a message's block) shows it there too
+# (write.sh's shown); without the build's facts (an installed package's
+# test) the output is held to the README's block.
 # usage: caller.sh [OPTION...] -- BUILD COMMAND...
 #   --clean DIR      DIR starts empty
 #   --vendor DIR     DIR gets the library's own files, as a kernel that
@@ -19,13 +24,14 @@
 #                    when the installed qemu lacks it
 #   --cpu CPU        ... on that core, not the machine's own
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
+#                    (its writer)
 #   --configured     the build must pass; nothing is run
 #   --refused REGEX  the build must fail, saying what REGEX matches (an
 #                    extended regex over the whole output, lines and all)
 #   --message TEXT   ... and the message shown is the lines from the one
 #                    that begins with TEXT
 #   --shown NAME     the block of DOC that shows what it printed (default
-#                    the README's "caller output")
+#                    the README's "caller output"), when this test writes it
 #   --allow BLOCK    warnings the build may print, each line of
 #                    doc/kernels.md's block BLOCK exactly: those it names
 #                    as harmless
@@ -33,6 +39,7 @@
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/write.sh"
 readme=${README:?} blocks=() env=() allowed=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -79,7 +86,7 @@ if [ -n "$refused" ]; then
 	awk -v text="$message" 'index($0, text) == 1 { on = 1 } on && $0 != "" && !/^  / { exit } on' "$tmp/build.log" |
 		sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$tmp/message"
 	fenced "$tmp/message" >"$tmp/shown"
-	shown "$doc" "$name" "$tmp/shown"
+	writes "$doc" "$name" && shown "$doc" "$name" "$tmp/shown"
 	exit $status
 fi
 # A warning of the compiler, assembler or linker ("file:line: warning:",
@@ -103,7 +110,22 @@ rc=$?
 cat "$tmp/boot.log"
 [ $rc = 0 ] && pass "${board:-it} ran it to a good end" || { fail "${board:-it} ran it to exit $rc"; qemu_said; }
 fenced "$tmp/boot.log" >"$tmp/shown"
-shown "$readme" "$name" "$tmp/shown"
+if [ -n "${VESKNS_FACTS:-}" ]; then
+	read_facts
+	{
+		echo 'kernel strings'
+		printf -- "$format_text\n" "$kind_text" "$t_text" "$routine" "$t_line"
+		printf -- "$format_text\n" "$kind_text" "$append_text" "$routine" "$append_line"
+		echo 'kernel strings'
+	} >"$tmp/facts.log"
+	cmp -s "$tmp/facts.log" "$tmp/boot.log" && pass "it printed the text and the reports the facts give" ||
+		fail "it printed otherwise than the facts give (the text, then the reports of $routine's lines $t_line and $append_line):"$'\n'"$(diff "$tmp/facts.log" "$tmp/boot.log")"
+elif block "$readme" "$name" | cmp -s - "$tmp/shown"; then
+	pass "it printed what the README's $name shows"
+else
+	fail "it printed otherwise than the README's $name shows:"$'\n'"$(block "$readme" "$name" | diff - "$tmp/shown")"
+fi
+writes "$readme" "$name" && shown "$readme" "$name" "$tmp/shown"
 if [ -n "$reports" ]; then
 	# As the page fills them: each report a line of its own, written on
 	# two lines of the source, its file never hyphenated.

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # Sourced by every script of the tests and the benchmark: one way to say
-# ok and FAIL, ELF facts, booting a board, and the blocks of the documents
-# that show what the code prints.
+# ok and FAIL, the tests' own environment and arguments, the build's
+# facts, ELF facts, booting a board, and reading the documents' blocks.
+# Writing them is write.sh's, which the writers source after this.
 set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
 # no build of a test takes flags, a build type, make's job slots or
@@ -34,6 +35,40 @@ tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /de
 c_library_stand_ins=(stdint limits string stddef stdarg)
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
+# named NAME... -- ARG...: a script's arguments, --NAME=VALUE each: it
+# sets the variable NAME (a dash in it an underscore) to VALUE, every NAME
+# given but one marked NAME? (then empty when not given); the other ARGs
+# are left in order in the array args. An option that is not a NAME, or
+# a NAME not given, stops the script, naming it (exit 2).
+named() {
+	local _names=() _arg _key _name
+	while [ $# -gt 0 ] && [ "$1" != -- ]; do _names+=("$1"); shift; done
+	shift
+	args=()
+	for _name in "${_names[@]}"; do _name=${_name%\?}; printf -v "${_name//-/_}" %s ''; done
+	for _arg in "$@"; do
+		case $_arg in
+		--*=*)
+			_key=${_arg%%=*} _key=${_key#--}
+			printf '%s\n' "${_names[@]%\?}" | grep -qxF -- "$_key" || { echo "${0##*/}: no option --$_key"; exit 2; }
+			printf -v "${_key//-/_}" %s "${_arg#*=}" ;;
+		*) args+=("$_arg") ;;
+		esac
+	done
+	for _name in "${_names[@]}"; do
+		case $_name in *\?) continue ;; esac
+		printf '%s\n' "$@" | grep -q -- "^--$_name=" || { echo "${0##*/}: --$_name=... not given"; exit 2; }
+	done
+}
+# read_facts: the facts of this tree's build, shell variables of the file
+# it writes from cmake/facts.json and the routine's source
+# (tests/cmake/vesknsTests.cmake), which VESKNS_FACTS, in each test's
+# environment, names: the one way a script reads them.
+read_facts() {
+	[ -f "${VESKNS_FACTS:-}" ] || { fail "no facts of the build ('${VESKNS_FACTS:-}'): run this as make check does"; exit 1; }
+	# shellcheck disable=SC1090
+	. "$VESKNS_FACTS"
+}
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
 # tarball holds them: no .git (.gitignore stays, as make dist keeps it), no
 # build folder (each holds a CACHEDIR.TAG), every copy writable whatever
@@ -158,105 +193,6 @@ code() {
 	local doc=$1 name
 	shift
 	for name in "$@"; do block "$doc" "$name"; done | grep -v '^```'
-}
-
-# with_block DOC NAME FILE: DOC's lines, with those of its block NAME
-# FILE's.
-with_block() {
-	awk -v name="$2" -v body="$3" "
-		$block_ends { while ((getline l <body) > 0) print l; on = 0 }
-		!on { print }
-		$block_opens { on = 1 }" "$1"
-}
-# put_files FILE DOC...: each FILE becomes the DOC after it, all or none:
-# each is copied beside its DOC first, then all are renamed into place, so
-# that a write that fails (a read-only tree, a full disk) leaves every DOC
-# as it was; it fails, naming the DOC and why.
-put_files() {
-	local news=() docs=() new err
-	while [ $# -ge 2 ]; do
-		new=$(dirname "$2")/.${2##*/}.new
-		if ! err=$(cp --no-preserve=mode,ownership "$1" "$new" 2>&1); then
-			rm -f "$new" "${news[@]}"
-			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${docs:+, and so are ${docs[*]#"$top"/}}"
-			return 1
-		fi
-		news+=("$new") docs+=("$2")
-		shift 2
-	done
-	local i
-	for i in "${!news[@]}"; do
-		mv -f "${news[$i]}" "${docs[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${docs[$i]#"$top"/}"; return 1; }
-	done
-}
-# write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.
-write_block() {
-	local out
-	out=$(mktemp "$tmp/block.XXXXXX") && with_block "$1" "$2" "$3" >"$out" && put_files "$out" "$1"
-}
-
-# written DOC NAME: some test of make docs writes the block NAME of DOC
-# (FILE from the top): VESKNS_WRITERS names the trees' lists of writers,
-# files of lines TEST|FILE:BLOCK|..., joined by ":".
-written() {
-	local list lists
-	IFS=: read -ra lists <<<"${VESKNS_WRITERS:-}"
-	for list in "${lists[@]}"; do
-		[ -f "$list" ] && tr '|' '\n' <"$list" | grep -qxF -- "$1:$2" && return 0
-	done
-	return 1
-}
-
-# ended FILE: FILE's last line ends, and so does a code block it opens
-# (``` or a manual page's .Bd).
-ended() {
-	local first last
-	[ -z "$(tail -c 1 "$1")" ] || return 1
-	first=$(head -n 1 "$1") last=$(tail -n 1 "$1")
-	case $first in
-	'```') [ "$last" = '```' ] ;;
-	.Bd*) [ "$last" = .Ed ] ;;
-	esac
-}
-
-# shown DOC NAME FILE: the block NAME of DOC shows FILE's lines. The block
-# must be one that a test writes in make docs (written); with
-# VESKNS_DOCS=write (make docs, which runs only those tests) the test
-# named VESKNS_WRITER writes those of its VESKNS_WRITES, the blocks its
-# veskns_writes() declares, and refuses an output that is empty or whose
-# last line or code block is not ended; otherwise a difference fails,
-# naming make docs. VESKNS_DOCS_TOP, when set, is the top of a copy of
-# the documents that make docs writes instead.
-# shown --whole DOC NAME FILE: DOC is FILE's lines whole, for files that
-# hold no block marks (debian/'s); NAME is what the writers call it.
-shown() {
-	local whole= doc name file rel writer=${VESKNS_WRITER:-a test}
-	[ "$1" = --whole ] && { whole=1; shift; }
-	doc=$1 name=$2 file=$3
-	rel=$(realpath --relative-to="$top" "$doc")
-	[ -n "${VESKNS_DOCS_TOP:-}" ] && doc=$VESKNS_DOCS_TOP/$rel
-	# shown_now: what DOC shows of NAME.
-	shown_now() { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; }
-	if [ -z "$whole" ] && ! has_block "$doc" "$name"; then
-		fail "$rel has no block '$name' to show it in"
-	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" "$block_ends"; then
-		fail "$rel's block '$name', which $writer shows, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"
-	elif ! written "$rel" "$name"; then
-		fail "$rel's block '$name' is written by no test of make docs: add $rel:$name to the veskns_writes() of the test that shows it, in its folder's CMakeLists.txt"
-	elif shown_now | cmp -s - "$file"; then
-		pass "$rel shows $name as it is"
-	elif [ "${VESKNS_DOCS:-}" = write ] && ! tr '|' '\n' <<<"${VESKNS_WRITES:-}" | grep -qxF -- "$rel:$name"; then
-		fail "$rel's $name is not what the code shows now, and $writer does not write it (its veskns_writes())"
-	elif [ "${VESKNS_DOCS:-}" = write ] && [ ! -s "$file" ]; then
-		fail "$writer printed nothing for $rel's $name: left as it was"
-	elif [ "${VESKNS_DOCS:-}" = write ] && ! ended "$file"; then
-		fail "$writer's output for $rel's $name is not ended (its last line, or its code block): left as it was"
-	elif [ "${VESKNS_DOCS:-}" = write ]; then
-		if [ -n "$whole" ]; then put_files "$file" "$doc"; else write_block "$doc" "$name" "$file"; fi &&
-			pass "$rel: $name written"
-	else
-		fail "$rel's $name is not what the code shows now; make docs writes it:"$'\n'"$(shown_now | diff - "$file")"
-	fi
 }
 
 # fenced FILE: FILE's lines as a Markdown code block.

@@ -25,6 +25,11 @@ fi
 echo "end \$RUN" >>"$tmp/calls"
 EOF
 chmod +x "$tmp/bin/cmake" "$tmp/bin/ctest" && mkfifo "$tmp/go" || exit 1
+# Each tree's list of writers, none of which writes: docs-blocks copies
+# nothing.
+for tree in host arm; do
+	mkdir -p "$copy/build/$tree/tests" && echo 'some.writer|README.md:figures' >"$copy/build/$tree/tests/writers.txt" || exit 1
+done
 export PATH=$tmp/bin:$PATH
 waiting="another run of make holds the build folder build: waiting for it to end"
 # until_seen FILE TEXT: FILE holds TEXT, within a minute.

@@ -5,9 +5,9 @@
 # tree mounted read-only, or on a full disk, each fails, naming the file
 # it could not write, and leaves the documents (the tarball) as they
 # were, with nothing beside them; so does make bench when gnuplot fails.
-# In a tree that can be written, each passes. make docs's writes are
-# those of its writers (lib.sh's shown); make bench's run is of
-# stand-in programs, whose figures meet the targets.
+# In a tree that can be written, each passes. make docs's writes are its
+# copying of what a writer wrote (tools/docs.sh --copy); make bench's run
+# is of stand-in programs, whose figures meet the targets.
 # usage: writes.sh SOURCE_DIR
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
@@ -25,7 +25,8 @@ printf 'count=%s\nimage=%s\n' "$tmp/bin/count" "$tmp/image" >"$tmp/arm/bench.env
 documents="bench/README.md README.md bench/strcat.svg"
 printf 'before\n<!-- x -->\nold\n<!-- end x -->\nafter\n' >"$tmp/doc.md"
 printf '```\nnew\n```\n' >"$tmp/block"
-printf 'some.writer|doc.md:x\n' >"$tmp/writers"
+# A tree whose writer some.writer wrote doc.md's block x.
+mkdir -p "$tmp/tree/tests/written/doc.md" && printf 'some.writer|doc.md:x\n' >"$tmp/tree/tests/writers.txt" || exit 1
 
 # tree DIR: a copy of the tree in DIR, and what it holds (names and bytes).
 tree() { copy_tree "$src" "$1" && snapshot "$1" >"$1.before"; }
@@ -36,10 +37,9 @@ as_was() { snapshot "$2" | cmp -s "$2.before" - && pass "$1: every file as it wa
 # refused WHAT DIR LOG NAME: LOG, of a run that failed, names NAME.
 refused() { grep -qF "$4" "$tmp/$3" && pass "$1: fails, naming $4: $(grep -F "$4" "$tmp/$3" | head -n 1)" ||
 	{ fail "$1: fails, not naming $4:"; sed 's/^/  | /' "$tmp/$3"; }; }
-# docs DIR: make docs's writing of a block into DIR/doc.md, as a writer does.
+# docs DIR: make docs's copying of the block into DIR/doc.md.
 docs() {
-	(top=$1 status=0 VESKNS_DOCS=write VESKNS_WRITER=some.writer VESKNS_WRITES='doc.md:x' VESKNS_WRITERS=$tmp/writers
-		shown "$1/doc.md" x "$tmp/block"; exit $status) >"$tmp/docs.log" 2>&1
+	cp "$tmp/block" "$tmp/tree/tests/written/doc.md/x" && bash "$1/tools/docs.sh" --copy --top="$1" "$tmp/tree" >"$tmp/docs.log" 2>&1
 }
 bench() { (cd "$1" && PATH=$2:$PATH bench/run.sh "$tmp/host" "$tmp/arm") >"$tmp/bench.log" 2>&1; }
 dist() { make -s -C "$1" dist >"$tmp/dist.log" 2>&1; }

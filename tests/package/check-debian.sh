@@ -9,6 +9,7 @@
 # CHANGELOG.md's newest version and day.
 # usage: check-debian.sh SOURCE_DIR
 . "$(dirname "$0")/../lib/lib.sh"
+. "$(dirname "$0")/../lib/write.sh"
 src=$1 deb=$1/debian
 
 sh "$src/cmake/need-debian.sh" build-depends >"$tmp/field"

@@ -5,18 +5,19 @@
 # folder's own (start-up, link script, a semihosting console behind the
 # README's console.h) as a kernel developer would, with only what the text
 # around them names; built at the first try without a warning and booted.
-# usage: paste.sh SOURCE_DIR PREFIX MACHINE CPU RAM FORMAT T APPEND FILE T_LINE APPEND_LINE WAY FILE:BLOCK...
-#   PREFIX: the installed tree; MACHINE, CPU, RAM: the board of the shipped
-#   level; FORMAT, T, APPEND, FILE, T_LINE, APPEND_LINE: the reports' texts.
+# usage: paste.sh --src=DIR --prefix=DIR --way=WAY FILE:BLOCK...
+#   --prefix: the installed tree. The board of the shipped level and the
+#   reports' texts and lines are the build's facts (read_facts).
 #   WAY: handler-c, handler-c++, pkg-config, source (a handler that returns,
 #   built by make), example, panic-c, panic-c++, recursive, meson,
 #   meson-clang, meson-c (a kernel of C alone),
 #   debugging (with gdb); FILE:BLOCK...: the blocks it pastes (FILE from
 #   the top): console.h, a handler, and the Makefile's lines in order.
 . "$(dirname "$0")/../lib/lib.sh"
-src=$1 prefix=$2 machine=$3 cpu=$4 ram=$5 format=$6 t=$7 append=$8 file=$9 t_line=${10} append_line=${11} way=${12}
-shift 12
-pasted=("$@")
+named src prefix way -- "$@"
+read_facts
+machine=$board_machine cpu=$board_cpu ram=$board_ram format=$format_text t=$t_text append=$append_text file=$routine
+pasted=("${args[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
 readme=$src/README.md kernels=$src/doc/kernels.md manual=$src/man/veskns_strcat.9
 # What the handler gets for a null destination and a null source.

@@ -201,7 +201,7 @@ private:
 			    stated[i], std::abs(d) < 0.005 ? "the same" : d < 0 ? "faster" : "slower");
 		}
 		printf("  a slower term is a fault of the routine; for a faster one, record the cost as "
-		       "cmake/facts.json's figures.arm.cost and run make docs\n");
+		       "cmake/facts.json's figures.arm.cost and run make docs and make bench\n");
 	}
 	struct Count {
 		double n1, n2, insns;
