@@ -158,13 +158,11 @@ for cross in arm-linux-gnueabi arm-none-eabi; do
 		"set(CMAKE_ASM_COMPILER $cross-gcc)" 'set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)' >$callers/$cross.cmake
 done
 generator=(--build-generator 'Unix Makefiles' --build-noclean)
-# The block the callers hold their output to, and its writer in make docs.
-echo 'arm.caller.make|README.md:caller output' >$callers/writers.txt
 # caller WAY WHAT CALLER.SH-ARGS...: the caller built as packager in its own folder
 caller() {
 	local way=$1 what=$2 d=$callers/$1
 	shift 2
-	"${packager[@]}" README="$tree/README.md" VESKNS_WRITERS=$callers/writers.txt \
+	"${packager[@]}" README="$tree/README.md" \
 		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1 &&
 		ok "$way: $what" || bad "$way: $what" "$tmp/$way.log"
 }
