@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # Sourced, after lib.sh, by the scripts of the Makefile's promises: make
-# run as a user types it, in a copy of the tree ($copy), and what it said.
+# run as a user types it, in a copy of the tree ($copy, or the folder that
+# at names), and what it said.
 copy=$tmp/veskns
 
 # run_in DIR LOG COMMAND...: COMMAND run in DIR, its output in $tmp/LOG.
@@ -17,7 +18,7 @@ one_line() {
 }
 # said LOG WHAT: WHAT, and what it printed.
 said() { echo "$2:"; sed 's/^/  | /' "$tmp/$1"; }
-# refused WHAT LOG TEXT... -- COMMAND...: COMMAND, in the copy, fails,
+# refused WHAT LOG TEXT... -- COMMAND...: COMMAND, in the copy (or at), fails,
 # saying so in one line that holds each TEXT.
 refused() {
 	local what=$1 log=$2 texts=()
@@ -28,7 +29,7 @@ refused() {
 	elif one_line "$log" "${texts[@]}"; then pass "$what: refused in one line"
 	else fail "$what: refused, but not in one line naming ${texts[*]}"; said "$log" "$*"; fi
 }
-# passes WHAT LOG COMMAND...: COMMAND, in the copy, passes.
+# passes WHAT LOG COMMAND...: COMMAND, in the copy (or at), passes.
 passes() {
 	local what=$1 log=$2
 	shift 2

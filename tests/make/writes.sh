@@ -28,14 +28,14 @@ printf '```\nnew\n```\n' >"$tmp/block"
 # A tree whose writer some.writer wrote doc.md's block x.
 mkdir -p "$tmp/tree/tests/written/doc.md" && printf 'some.writer|doc.md:x\n' >"$tmp/tree/tests/writers.txt" || exit 1
 
-# tree DIR: a copy of the tree in DIR, and what it holds (names and bytes).
-tree() { copy_tree "$src" "$1" && snapshot "$1" >"$1.before"; }
+# fresh_tree DIR: a copy of the tree in DIR, and what it holds (names and bytes).
+fresh_tree() { copy_tree "$src" "$1" && snapshot "$1" >"$1.before"; }
 snapshot() { (cd "$1" && find . -type f ! -name .filler -exec md5sum {} + | sort -k 2); }
 # as_was WHAT DIR: DIR holds what it held, nothing more.
 as_was() { snapshot "$2" | cmp -s "$2.before" - && pass "$1: every file as it was, none beside them" ||
 	fail "$1: files changed:"$'\n'"$(snapshot "$2" | diff "$2.before" -)"; }
-# refused WHAT DIR LOG NAME: LOG, of a run that failed, names NAME.
-refused() { grep -qF "$4" "$tmp/$3" && pass "$1: fails, naming $4: $(grep -F "$4" "$tmp/$3" | head -n 1)" ||
+# failed_naming WHAT DIR LOG NAME: LOG, of a run that failed, names NAME.
+failed_naming() { grep -qF "$4" "$tmp/$3" && pass "$1: fails, naming $4: $(grep -F "$4" "$tmp/$3" | head -n 1)" ||
 	{ fail "$1: fails, not naming $4:"; sed 's/^/  | /' "$tmp/$3"; }; }
 # docs DIR: make docs's copying of the block into DIR/doc.md.
 docs() {
@@ -50,7 +50,7 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 	IFS='|' read -r how at <<<"$row"
 	mkdir -p "$at" || exit 1
 	[ "$how" != full ] || tmpfs "$at" || { fail "cannot mount a tmpfs on $at"; exit 1; }
-	tree "$at/veskns" && cp "$tmp/doc.md" "$at/veskns/doc.md" && snapshot "$at/veskns" >"$at/veskns.before" || exit 1
+	fresh_tree "$at/veskns" && cp "$tmp/doc.md" "$at/veskns/doc.md" && snapshot "$at/veskns" >"$at/veskns.before" || exit 1
 	case $how in read-only) read_only "$at/veskns" ;; full) fill "$at" ;; esac || { fail "$how: cannot mount"; exit 1; }
 	if [ "$how" = writable ]; then
 		docs "$at/veskns" && [ "$(block "$at/veskns/doc.md" x)" = "$(cat "$tmp/block")" ] &&
@@ -64,16 +64,16 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 		dist "$at/veskns" && tar -tzf "$at/veskns/veskns-"*.tar.gz >/dev/null && pass "make dist in a tree that can be written" ||
 			{ fail "make dist in a tree that can be written:"; cat "$tmp/dist.log"; }
 		# gnuplot failing, on a fresh copy.
-		rm -rf "$at/veskns" && tree "$at/veskns" || exit 1
+		rm -rf "$at/veskns" && fresh_tree "$at/veskns" || exit 1
 		if bench "$at/veskns" "$tmp/bin"; then fail "make bench passed when gnuplot failed"
-		else refused "make bench when gnuplot fails" "$at/veskns" bench.log "gnuplot drew no picture"; fi
+		else failed_naming "make bench when gnuplot fails" "$at/veskns" bench.log "gnuplot drew no picture"; fi
 		as_was "make bench when gnuplot fails" "$at/veskns"
 		continue
 	fi
 	printf '```\nnewer\n```\n' >"$tmp/block"
-	if docs "$at/veskns"; then fail "$how: make docs's writing passed"; else refused "$how: make docs's writing" "$at" docs.log "cannot write doc.md"; fi
-	if bench "$at/veskns" ""; then fail "$how: make bench passed"; else refused "$how: make bench" "$at" bench.log "cannot write bench/README.md"; fi
-	if dist "$at/veskns"; then fail "$how: make dist passed"; else refused "$how: make dist" "$at" dist.log "cannot write $at/veskns/veskns-"; fi
+	if docs "$at/veskns"; then fail "$how: make docs's writing passed"; else failed_naming "$how: make docs's writing" "$at" docs.log "cannot write doc.md"; fi
+	if bench "$at/veskns" ""; then fail "$how: make bench passed"; else failed_naming "$how: make bench" "$at" bench.log "cannot write bench/README.md"; fi
+	if dist "$at/veskns"; then fail "$how: make dist passed"; else failed_naming "$how: make dist" "$at" dist.log "cannot write $at/veskns/veskns-"; fi
 	as_was "$how: make docs, make bench and make dist" "$at/veskns"
 done
 exit $status

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the veskns authors
+# SPDX-License-Identifier: MIT
+# make help, and every target that it, the README and tests/README.md
+# name: each a target of the Makefile; make clean-cache.
+# usage: help.sh SOURCE_DIR
+. "$(dirname "$0")/../lib/lib.sh"
+. "$(dirname "$0")/make.sh"
+src=$1
+run_in "$src" help.log make help && [ -s "$tmp/help.log" ] && pass "make help" ||
+	{ fail "make help fails"; said help.log "make help"; }
+# What make help, the README and tests/README.md name as make TARGET:
+# each a target of the Makefile with a recipe (in make's own database).
+targets=$({
+	sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$tmp/help.log"
+	for doc in "$src/README.md" "$src/tests/README.md"; do
+		grep -oE '`make [a-z][a-z-]*' "$doc" | sed 's/^`make //'
+		sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$doc"
+	done
+} | sort -u)
+make -C "$src" -pRrq : 2>/dev/null | awk '/^[a-z][a-z-]*:/ { t = $1; sub(/:.*/, "", t) }
+	/^#  recipe to execute/ && t != "" { print t } /^$/ { t = "" }' | sort -u >"$tmp/targets"
+for target in $targets; do
+	grep -qxF "$target" "$tmp/targets" && pass "make $target, as the documents name it, is a target" ||
+		fail "make $target, which the documents or make help name, is no target of the Makefile"
+done
+[ -n "$targets" ] || fail "no make target found in make help or the documents"
+# make clean-cache removes the proof's fetched tools, the user's
+# cache of the library alone.
+mkdir -p "$tmp/cache/veskns/proof-tools-bookworm/root" "$tmp/cache/other"
+if run_in "$src" clean-cache.log env XDG_CACHE_HOME="$tmp/cache" make clean-cache &&
+	[ ! -e "$tmp/cache/veskns" ] && [ -d "$tmp/cache/other" ]; then
+	pass "make clean-cache removes the library's cache and nothing beside it"
+else fail "make clean-cache"; said clean-cache.log "make clean-cache"; fi
+exit $status
