@@ -4,7 +4,7 @@
 # whose C library the ARM test programs link; on a 32-bit ARM machine,
 # whose releases have no such cross toolchain, the machine's own GCC,
 # which the archive's flags make give the same code. The library's own
-# ARM flags are set in CMakeLists.txt.
+# ARM flags are set in cmake/vesknsLibrary.cmake.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^arm")

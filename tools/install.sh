@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # make install and make uninstall. Install copies what make built; each
-# tree's install leaves its manifest in the prefix (CMakeLists.txt). Uninstall
+# tree's install leaves its manifest in the prefix (vesknsManifest). Uninstall
 # works from the manifests alone, so it needs no build folder: it removes
 # each file the trees' manifests list and no other build's does, then
 # their folders once empty (doc/layout.md). A tree's manifest is the one
