@@ -9,6 +9,7 @@
 # (host_bench), the ARM tree the counter and the linked image (count,
 # image; count IMAGE D S prints the instructions and stack accesses of one
 # passing call, count --stated the stated cost).
+# shellcheck source-path=SCRIPTDIR
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
 . "$here/../tests/lib/write.sh"

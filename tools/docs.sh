@@ -11,6 +11,7 @@
 #   --copy: the copying alone, of what the writers last wrote.
 #   --top: the documents' tree to copy into (default this tree's).
 #   CTEST OPTIONS: make's (CTEST_SHOWN in the Makefile), or a test's.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../tests/lib/lib.sh"
 . "$(dirname "$0")/../tests/lib/write.sh"
 trees=() copy= docs=$top

@@ -12,6 +12,7 @@
 #   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE and on ARM the
 #   level asked for from ARM_FLAGS, ARM_DEFAULT_LEVEL when it names none:
 #   the test sets them to the build's own and the facts' default.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"

@@ -7,6 +7,7 @@
 # frame or the literal pool (sp, fp, pc) is ldrb or strb; no multiple or
 # vector access has another base; the only symbol it needs is the handler.
 # usage: check-bytes.sh OBJECT_OR_ARCHIVE WHAT   (OBJDUMP, NM from the test)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 file=$1 what=$2
 : "${OBJDUMP:=objdump}" "${NM:=nm}"

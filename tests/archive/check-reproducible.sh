@@ -4,6 +4,7 @@
 # Builds the archive again from a copy of the sources in another folder and
 # compares the bytes; neither build may name the folders or the machine.
 # usage: check-reproducible.sh SOURCE_DIR ARCHIVE [cmake configure args...]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 archive=$2
 shift 2

@@ -13,6 +13,7 @@
 #   command it gives, run here as written with BUILD (make's build folder)
 #   in $BUILD; the image is then the one that command names.
 #   The test sets READELF and QEMU_SYSTEM_ARM to the tools the build found.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 machine=$1 cpu=$2 what=$3 releases=$4 image=$5 doc=${6:-} build=${7:-}

@@ -7,6 +7,7 @@
 # usage: levels.sh LEVEL|MACHINE|CPU[|MACHINE|CPU...]...
 #   one argument per level, with its boards; CPU empty for the machine's
 #   own core. The test sets QEMU_SYSTEM_ARM to the qemu the build found.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 version=$(qemu_version)
 [ -n "$version" ] || { fail "no version from ${QEMU_SYSTEM_ARM:-qemu-system-arm} --version"; exit 1; }

@@ -6,6 +6,7 @@
 # in them is the stated cost, and the README's rows are rows of the whole
 # table.
 # usage: check-bench.sh --src=DIR   (the facts are the build's, read_facts)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 named src -- "$@"
 read_facts

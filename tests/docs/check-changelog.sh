@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 # The newest version in the release notes is the one this build packages.
 # usage: check-changelog.sh CHANGELOG VERSION
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 changelog=$1 version=$2
 newest=$(grep -m1 -x '## \[[0-9.]*\] - .*' "$changelog")

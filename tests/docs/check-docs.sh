@@ -14,6 +14,7 @@
 #   lists of writers (TREE/tests/writers.txt), joined by ":". The facts
 #   are the build's (read_facts); the C compiler is CC, which the test
 #   sets to the build's.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 named src archive made writers -- "$@"

@@ -7,6 +7,7 @@
 # arguments with a lone closing delimiter, which groff 1.24 warns of
 # whatever groff this is.
 # usage: check-manual.sh PAGE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 # lone_delimiters PAGE: each line of PAGE, numbered, whose macro has a
 # closing delimiter alone for its first argument, such as `.Qq ,`; `\&`

@@ -11,6 +11,7 @@
 # refused, naming the writer, by the copying and by the writer's shown
 # alike, every document left as it was.
 # usage: check-write.sh --src=DIR --host=TREE --arm=TREE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 named src host arm -- "$@"

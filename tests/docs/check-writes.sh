@@ -6,6 +6,7 @@
 # test writes already, fails configure, naming it; one that is there
 # configures.
 # usage: check-writes.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 # configure WRITER BLOCK [AGAIN]: the one-test project, declaring that

@@ -13,6 +13,7 @@
 # The copy's install is the same bytes as that of the tree's own build
 # folder, STAGE (PREFIX=/usr).
 # usage: check-layout.sh SOURCE_DIR STAGE NAME   (NAME: the second build of doc/kernels.md)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 unset ARM_FLAGS BUILD PREFIX DESTDIR JOBS QEMU_CPU
 kernels=$1/doc/kernels.md stage=$2 second=$3

@@ -11,6 +11,7 @@
 # that is no longer installed must be named where a version says what
 # changed.
 # usage: check-paths.sh SOURCE_DIR PREFIX
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 prefix=$2
 host=$(cd "$prefix/lib" && ls -d */cmake/veskns/veskns-host-manifest.txt 2>/dev/null | sed 's|/.*||')

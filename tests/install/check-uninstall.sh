@@ -12,6 +12,7 @@
 # built with ARM_FLAGS: uninstalling this one there leaves the other's
 # callers linking.
 # usage: check-uninstall.sh SOURCE_DIR BUILD [MULTI NAME ARM_FLAGS]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 build=$2 multi=${3:-} name=${4:-} flags=${5:-}
 stage=$tmp/stage prefix=/opt/veskns

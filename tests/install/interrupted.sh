@@ -6,6 +6,7 @@
 # absent, and nothing beside them; make uninstall then removes what it
 # began, and make install again completes it. With room, it passes.
 # usage: interrupted.sh SOURCE_DIR BUILD
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
 src=$1 build=$2 prefix=/opt/veskns

@@ -6,6 +6,7 @@
 # a copy of the library's files, installed beside it. Neither may
 # overwrite the other's files, nor change those they share.
 # usage: second.sh SOURCE_DIR BUILD STAGE TOOLCHAIN ARM_FLAGS NAME
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 build=$2 stage=$3 toolchain=$4 flags=$5 name=$6
 rm -rf "$stage"

@@ -8,6 +8,7 @@
 # of the other machine.
 # usage: stage.sh SOURCE_DIR TREE STAGE ALONE MACHINE host|arm [NAME]
 #   NAME: the name of an ARM build other than the default.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 tree=$2 stage=$3 alone=$4 machine=$5 kind=$6 name=${7:-}
 lib=./usr/lib/$machine${name:+/$name} package=$kind${name:+-$name}

@@ -38,6 +38,7 @@
 #   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/write.sh"
 readme=${README:?} blocks=() env=() allowed=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=

@@ -5,6 +5,7 @@
 # ok and FAIL, the tests' own environment and arguments, the build's
 # facts, ELF facts, booting a board, and reading the documents' blocks.
 # Writing them is write.sh's, which the writers source after this.
+# shellcheck shell=bash
 set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
 # no build of a test takes flags, a build type, make's job slots or
@@ -66,7 +67,14 @@ named() {
 # environment, names: the one way a script reads them.
 read_facts() {
 	[ -f "${VESKNS_FACTS:-}" ] || { fail "no facts of the build ('${VESKNS_FACTS:-}'): run this as make check does"; exit 1; }
-	# shellcheck disable=SC1090
+	# The names it may set (tests/cmake/vesknsTests.cmake writes them;
+	# cost_* and board_* in the ARM tree alone), declared so that shellcheck
+	# sees where the scripts' facts come from: each keeps its value, and
+	# one the file does not set stays unset.
+	declare -g routine t_line append_line format_text kind_text t_text append_text default_level \
+		caller_flags arm_caller_flags interwork_caller_flags cost_fixed cost_scan cost_copy \
+		board_machine board_cpu board_ram
+	# shellcheck source=/dev/null # the build writes it
 	. "$VESKNS_FACTS"
 }
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release

@@ -6,6 +6,10 @@
 # docs (tools/docs.sh) and by make bench (bench/run.sh): a writer writes
 # what the code shows into its tree and holds the document to it; make
 # docs copies what the writers wrote into the documents.
+# shellcheck shell=bash
+# What lib.sh, sourced first, sets that the writer reads.
+# shellcheck disable=SC2154 # lib.sh's, which shellcheck reads only where a script sources both
+: "${top:?write.sh is sourced after lib.sh}" "${tmp:?}" "${block_opens:?}" "${block_ends:?}"
 
 # written_dir TREE: where TREE's writers write their blocks, a file
 # FILE/BLOCK each (FILE from the top), and the words of the prose they

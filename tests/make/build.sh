@@ -5,6 +5,7 @@
 # archives, byte for byte; QEMU_CPU reaches the ARM tree; plain make builds
 # the library alone and keeps a tree's tests; make clean.
 # usage: build.sh SOURCE_DIR BUILD [ARM_FLAGS]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 built=$2 flags=${3:-}

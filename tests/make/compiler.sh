@@ -6,6 +6,7 @@
 # as an editor runs it (CMake's message, which it wraps); for CC naming
 # another compiler, both then pass once CC and CXX are unset.
 # usage: compiler.sh SOURCE_DIR CC|CXX other|arm
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 var=$2 kind=$3 none=$tmp/unbuilt

@@ -9,6 +9,7 @@
 # and uninstall (check-uninstall.sh). Nothing lands in that DESTDIR, and
 # a test's environment (lib.sh's) keeps none of those variables.
 # usage: environment.sh SOURCE_DIR PREFIX ALONE BUILD
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 prefix=$2 alone=$3 build=$4 lib=$src/tests/lib install=$src/tests/install hostile=$tmp/hostile

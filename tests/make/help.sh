@@ -4,6 +4,7 @@
 # make help, and every target that it, the README and tests/README.md
 # name: each a target of the Makefile; make clean-cache.
 # usage: help.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

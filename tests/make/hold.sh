@@ -9,6 +9,7 @@
 # tests are a ctest on PATH that records each run, the first run's
 # waiting for a word from this script.
 # usage: hold.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 copy=$tmp/veskns
 mkdir -p "$tmp/bin" && copy_tree "$src" "$copy" || exit 1

@@ -10,6 +10,7 @@
 # for byte, and installs what a plain shell installs; GNU's folders, each
 # exported alone, install as each given on make's command line does.
 # usage: inputs.sh SOURCE_DIR BUILD [ARM_FLAGS]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 built=$2 flags=${3:-}

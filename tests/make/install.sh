@@ -5,6 +5,7 @@
 # make's command line or exported, each put where it names; make
 # uninstall; a folder make install cannot honour refused.
 # usage: install.sh SOURCE_DIR MACHINE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 machine=$2

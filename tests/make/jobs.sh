@@ -6,6 +6,7 @@
 # configures each tree once, for real; ctest lists the tests (-N), and
 # without -N records what it was given and runs none.
 # usage: jobs.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

@@ -4,6 +4,7 @@
 # make -j3 shares its job slots with the library's builds: no job server
 # warning, and both archives built.
 # usage: jobserver.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

@@ -6,6 +6,7 @@
 # a build, make dist and make deb put beside them; a file of the tree's
 # own without a licence fails it.
 # usage: licences.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

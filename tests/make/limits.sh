@@ -7,6 +7,7 @@
 # line, naming the limit. Configured without the limit, the suites are
 # built (their tests are found as they build).
 # usage: limits.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 limit=4194304

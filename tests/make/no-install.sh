@@ -6,6 +6,7 @@
 # fails; what a script that would fetch tools is told; the packages make
 # check needs in a package build under its profiles.
 # usage: no-install.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

@@ -7,6 +7,7 @@
 # make's command line or exported. A path of the characters the README
 # allows, the odd ones among them, builds and installs.
 # usage: paths.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

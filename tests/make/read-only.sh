@@ -7,6 +7,7 @@
 # its own to write, not read-only as the tree's. Writing into the tree
 # is refused: make's default build folder there is.
 # usage: read-only.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
 src=$1 copy=$tmp/veskns build=$tmp/build

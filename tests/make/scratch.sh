@@ -7,6 +7,7 @@
 # as its own: the proof never goes on to fetch its tools. A TMPDIR with
 # room lets them through.
 # usage: scratch.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

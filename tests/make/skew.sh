@@ -6,6 +6,7 @@
 # check in one line naming the newest file and the clock, before anything
 # is configured; its files dated now as the line says, make builds.
 # usage: skew.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

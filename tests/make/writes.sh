@@ -9,6 +9,7 @@
 # copying of what a writer wrote (tools/docs.sh --copy); make bench's run
 # is of stand-in programs, whose figures meet the targets.
 # usage: writes.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
 src=$1

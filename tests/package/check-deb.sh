@@ -23,6 +23,7 @@
 # It installs packages, so it runs only where told that it is in a root
 # made for it (check-fresh.sh's, or one of mmdebstrap's).
 # usage: check-deb.sh --in-fresh-root TARBALL   (make dist's tarball)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 [ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ] ||
 	{ echo "usage, as root in a Debian root made for it: $0 --in-fresh-root TARBALL"; exit 2; }

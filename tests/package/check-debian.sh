@@ -8,6 +8,7 @@
 # which dpkg takes for the package's version and SOURCE_DATE_EPOCH, is
 # CHANGELOG.md's newest version and day.
 # usage: check-debian.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 src=$1 deb=$1/debian

@@ -11,6 +11,7 @@
 # tarball. A clone without a commit gives the same bytes; a CHANGELOG.md
 # naming no release day is refused.
 # usage: check-dist.sh SOURCE_DIR VERSION
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 name=veskns-$2
 export TZ=UTC0

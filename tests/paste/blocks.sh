@@ -8,6 +8,7 @@
 # it why it is not pasted ("<!-- not pasted: WHY -->" before its fence,
 # ".\" not pasted: WHY" before a manual's display).
 # usage: blocks.sh SOURCE_DIR WAY|FILE:BLOCK|...
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 shift

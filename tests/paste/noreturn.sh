@@ -8,6 +8,7 @@
 # documents' panicking handlers compile with it under each ARM compiler,
 # and the C++ one, marked [[noreturn]], only with it.
 # usage: noreturn.sh SOURCE_DIR ARCHIVE [cmake configure args...]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 archive=$2
 shift 2

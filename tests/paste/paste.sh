@@ -13,6 +13,7 @@
 #   meson-clang, meson-c (a kernel of C alone),
 #   debugging (with gdb); FILE:BLOCK...: the blocks it pastes (FILE from
 #   the top): console.h, a handler, and the Makefile's lines in order.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 named src prefix way -- "$@"
 read_facts

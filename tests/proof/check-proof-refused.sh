@@ -6,6 +6,7 @@
 # so in one line: a failure naming what to install, or, in a package
 # build, which fetches nothing, a proof not run. It never passes.
 # usage: check-proof-refused.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 unset DEB_BUILD_ARCH DEB_RULES_REQUIRES_ROOT NO_INSTALL

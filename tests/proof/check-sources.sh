@@ -9,6 +9,7 @@
 # for Debian 12. Other repositories are left out; a machine with no
 # Debian sources is refused in one line, nothing written.
 # usage: check-sources.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 # machine NAME CODENAME FILE TEXT [FILE TEXT...]: a made-up machine's /.

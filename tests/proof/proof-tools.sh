@@ -10,6 +10,7 @@
 # proof_tools SOURCE_DIR: 0 with the tools set up and $proof_from saying
 # which; else 1 with the one line to act on in $proof_why, 3 when this is
 # a package build, which fetches nothing.
+# shellcheck shell=bash
 
 # Frama-C 25 with the Why3 1.5 it loads, and what they need that a Debian
 # 13 machine lacks. Everything else they load, the C library among it, is
@@ -26,6 +27,7 @@ proof_cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/veskns/proof-tools-b
 proof_works() {
 	command -v frama-c >/dev/null || return 1
 	if [ "${1:-}" = detect ]; then
+		# shellcheck disable=SC2154 # lib.sh's scratch folder: prove.sh sources it first
 		command -v why3 >/dev/null && why3 config detect >"$tmp/detect.log" 2>&1 || return 1
 	fi
 	grep -q '^name = "Z3"' "$WHY3CONFIG" && grep -q '^name = "CVC4"' "$WHY3CONFIG" || return 1

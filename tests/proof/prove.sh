@@ -8,6 +8,7 @@
 # spent fetching them and proving, and the slowest goal beside the limit.
 # Runs VESKNS_JOBS provers at once (make's job count), else one a core.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/proof-tools.sh"
 src=$(cd "$1" && pwd) here=$(cd "$(dirname "$0")" && pwd)

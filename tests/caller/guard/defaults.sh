@@ -8,6 +8,7 @@
 # kernel's install holds the library's files too.
 # usage: defaults.sh DIR CALLER_FLAGS -- CMAKE_OPTIONS...   (this folder's
 # C kernel, in DIR/build, the library's files in DIR/veskns)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../../lib/lib.sh"
 dir=$1 flags=$2
 shift 3

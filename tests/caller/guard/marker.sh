@@ -12,6 +12,7 @@
 # usage: marker.sh PREFIX LIBDIR LOW_MARCH LOW_NAME AT_MARCH AT_NAME FLAGS
 #   (LIBDIR: the build's folder, with its archive and guard; the tools from
 #   CC, CXX, AR and NM, which the test sets to the build's)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../../lib/lib.sh"
 prefix=$1 lib=$2 low=$3 low_name=$4 at=$5 at_name=$6 flags=$7
 # The linker and objcopy the compiler itself runs, found by asking it, so
