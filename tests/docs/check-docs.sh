@@ -87,10 +87,10 @@ fi
 literal=${format//\"/\\\"}
 for quoted in "as a C string literal, \"$literal\"" "with the condition text \"$t\"" \
 	"with the condition text \"$append\"" "\"$file\", the routine's source"; do
-	grep -qF -- "$quoted" "$tmp/man" && pass "the manual says: $quoted" || fail "the manual does not say: $quoted"
+	if grep -qF -- "$quoted" "$tmp/man"; then pass "the manual says: $quoted"; else fail "the manual does not say: $quoted"; fi
 done
-grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's kind text is \"$kind\"" ||
-	fail "the manual gives no kind text \"$kind\""
+if grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man"; then pass "the manual's kind text is \"$kind\""
+else fail "the manual gives no kind text \"$kind\""; fi
 
 # The caller's flags, as make reads doc/kernels.md's lines, and as the
 # README and the manual give them.
@@ -99,13 +99,13 @@ grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's k
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
 } >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
-[ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
-	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"
-tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_caller_flags\`" && pass "the README gives the caller's flags" ||
-	fail "the README does not give the caller's flags, \`$arm_caller_flags\`"
+if [ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ]; then pass "doc/kernels.md's Makefile lines give the caller's flags, $flags"
+else fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"; fi
+if tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_caller_flags\`"; then pass "the README gives the caller's flags"
+else fail "the README does not give the caller's flags, \`$arm_caller_flags\`"; fi
 for f in "$arm_caller_flags" "$interwork_caller_flags"; do
-	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
-		fail "the manual does not give the caller's flags $f"
+	if grep -qF -- "$f" "$tmp/man"; then pass "the manual gives the caller's flags $f"
+	else fail "the manual does not give the caller's flags $f"; fi
 done
 
 # A fact where the prose names it: prose WHAT VALUE, then a place a line,

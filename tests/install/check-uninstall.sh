@@ -40,8 +40,8 @@ fi
 make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
 	sh "$src/tools/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1 ||
 	{ fail "make install, then the ARM tree uninstalled:"$'\n'"$(cat "$tmp/log")"; exit 1; }
-[ ! -e "$stage$prefix/lib/arm-apcs-gnu" ] && pass "the ARM build's files are gone" ||
-	fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"
+if [ ! -e "$stage$prefix/lib/arm-apcs-gnu" ]; then pass "the ARM build's files are gone"
+else fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"; fi
 unset CC CXX
 if cmake -S "$src/tests/caller/host" -B "$tmp/caller" -DCMAKE_PREFIX_PATH="$stage$prefix" >"$tmp/log" 2>&1 &&
 	cmake --build "$tmp/caller" >>"$tmp/log" 2>&1 && "$tmp/caller/consumer" >>"$tmp/log" 2>&1; then
@@ -57,19 +57,19 @@ if [ -s "$tmp/home.sh" ] && (cd "$src" && HOME=$tmp/home MAKEFLAGS="-s BUILD=$bu
 else
 	fail "the README's home-folder install, as written:"$'\n'"$(cat "$tmp/home.sh")"$'\n'"$(tail -20 "$tmp/man.out")"
 fi
-(cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
-	[ -z "$(find "$tmp/home" -type f)" ] && pass "make uninstall empties the home folder again" ||
-	fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"
+if (cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
+	[ -z "$(find "$tmp/home" -type f)" ]; then pass "make uninstall empties the home folder again"
+else fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"; fi
 if [ -n "$multi" ]; then
 	# A copy of it: what the prefix holds is all make uninstall needs.
 	cp -a "$multi" "$tmp/multi"
 	make -s -C "$src" uninstall BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >"$tmp/log" 2>&1 ||
 		fail "make uninstall beside the $name build:"$'\n'"$(cat "$tmp/log")"
 	kept=$tmp/multi/usr
-	[ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
-		[ -f "$kept/lib/arm-apcs-gnu/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
-		pass "uninstalled beside the $name build, which keeps its files and the shared ones" ||
-		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
+	if [ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
+		[ -f "$kept/lib/arm-apcs-gnu/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ]; then
+		pass "uninstalled beside the $name build, which keeps its files and the shared ones"
+	else fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"; fi
 	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"
 	mkdir "$tmp/kernel"
 	# The Makefile's arm-linux-gnueabi-gcc, or arm-none-eabi-gcc where the

@@ -18,8 +18,8 @@ copy_tree "$src" "$tmp/src" && cmake -S "$tmp/src" -B "$tmp/second" -DCMAKE_TOOL
 	DESTDIR=$stage cmake --install "$tmp/second" --prefix /usr >>"$tmp/log" 2>&1 ||
 	{ fail "the second build ($flags):"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 changed=$(cd "$stage" && sha256sum --quiet -c "$tmp/first" 2>/dev/null)
-[ -z "$changed" ] && pass "the $name build installs beside the default one, which keeps every file of its own" ||
-	fail "the $name build overwrote the default build's files:"$'\n'"$changed"
+if [ -z "$changed" ]; then pass "the $name build installs beside the default one, which keeps every file of its own"
+else fail "the $name build overwrote the default build's files:"$'\n'"$changed"; fi
 for f in lib/arm-apcs-gnu/$name/libveskns.a lib/arm-apcs-gnu/pkgconfig/veskns-arm-$name.pc \
 	lib/cmake/veskns/arm-apcs-gnu-$name.cmake lib/cmake/veskns/veskns-arm-$name-machine.cmake \
 	lib/cmake/veskns/veskns-arm-$name-manifest.txt; do

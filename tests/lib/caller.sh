@@ -109,7 +109,7 @@ else
 fi
 rc=$?
 cat "$tmp/boot.log"
-[ $rc = 0 ] && pass "${board:-it} ran it to a good end" || { fail "${board:-it} ran it to exit $rc"; qemu_said; }
+if [ $rc = 0 ]; then pass "${board:-it} ran it to a good end"; else fail "${board:-it} ran it to exit $rc"; qemu_said; fi
 fenced "$tmp/boot.log" >"$tmp/shown"
 if [ -n "${VESKNS_FACTS:-}" ]; then
 	read_facts
@@ -119,8 +119,8 @@ if [ -n "${VESKNS_FACTS:-}" ]; then
 		printf -- "$format_text\n" "$kind_text" "$append_text" "$routine" "$append_line"
 		echo 'kernel strings'
 	} >"$tmp/facts.log"
-	cmp -s "$tmp/facts.log" "$tmp/boot.log" && pass "it printed the text and the reports the facts give" ||
-		fail "it printed otherwise than the facts give (the text, then the reports of $routine's lines $t_line and $append_line):"$'\n'"$(diff "$tmp/facts.log" "$tmp/boot.log")"
+	if cmp -s "$tmp/facts.log" "$tmp/boot.log"; then pass "it printed the text and the reports the facts give"
+	else fail "it printed otherwise than the facts give (the text, then the reports of $routine's lines $t_line and $append_line):"$'\n'"$(diff "$tmp/facts.log" "$tmp/boot.log")"; fi
 elif block "$readme" "$name" | cmp -s - "$tmp/shown"; then
 	pass "it printed what the README's $name shows"
 else

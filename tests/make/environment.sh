@@ -41,7 +41,7 @@ if env DESTDIR="$hostile" PREFIX=/hostile prefix=/hostile libdir=/hostile/lib in
 	make -s -f "$tmp/probe.mk" -j3 CC=gcc CXX=g++ >"$tmp/probe.log" 2>&1
 then cat "$tmp/probe.log"; pass "the tests pass under make -j3 CC=gcc CXX=g++ and a hostile shell"
 else fail "a test fails under make -j3 CC=gcc CXX=g++ and a hostile shell:"; sed 's/^/  | /' "$tmp/probe.log"; fi
-[ ! -e "$hostile" ] && pass "nothing lands in the shell's DESTDIR" || fail "files land in the shell's DESTDIR: $(find "$hostile" | head -3)"
+if [ ! -e "$hostile" ]; then pass "nothing lands in the shell's DESTDIR"; else fail "files land in the shell's DESTDIR: $(find "$hostile" | head -3)"; fi
 # And a test's own environment holds none of them.
 for var in MAKEFLAGS DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX CMAKE_PREFIX_PATH \
 	CMAKE_TOOLCHAIN_FILE veskns_ROOT VESKNS_ROOT VESKNS_BUILD PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT \

@@ -40,9 +40,10 @@ for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_
 	run_in "$copy" need.log env -i PATH="$tmp/bin" STUB_UID="$uid" $env make $args
 	what="make${args:+ $args}${env:+ ($env)} as uid $uid"
 	if [ "$want" = installs ]; then
-		grep -qx "installing from Debian: $packages" "$tmp/need.log" &&
-			grep -q "^apt-get install .* $packages$" "$tmp/apt" 2>/dev/null &&
-			pass "$what: installs $packages" || { fail "$what: does not install $packages"; said need.log "$what"; }
+		if grep -qx "installing from Debian: $packages" "$tmp/need.log" &&
+			grep -q "^apt-get install .* $packages$" "$tmp/apt" 2>/dev/null; then
+			pass "$what: installs $packages"
+		else fail "$what: does not install $packages"; said need.log "$what"; fi
 	elif [ -e "$tmp/apt" ]; then fail "$what: ran $(cat "$tmp/apt")"
 	elif grep -qx "missing Debian packages: $packages" "$tmp/need.log" &&
 		! grep -q '^installing' "$tmp/need.log"; then pass "$what: names $packages, installs nothing"
@@ -53,11 +54,11 @@ for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_
 	stops=$(grep -oE '(DEB_[A-Z_]+|NO_INSTALL)=' <<<"$env $args" || :)
 	# shellcheck disable=SC2086
 	if env -i PATH=/usr/bin:/bin $env $args sh "$copy/cmake/need-debian.sh" may-fetch >"$tmp/may.log"; then
-		[ -z "$stops" ] && [ ! -s "$tmp/may.log" ] && pass "$what: may-fetch allows it" ||
-			fail "$what: may-fetch allows it"
+		if [ -z "$stops" ] && [ ! -s "$tmp/may.log" ]; then pass "$what: may-fetch allows it"
+		else fail "$what: may-fetch allows it"; fi
 	else
-		[ -n "$stops" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ] && pass "$what: may-fetch says no, in one line" ||
-			fail "$what: may-fetch says: $(cat "$tmp/may.log")"
+		if [ -n "$stops" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ]; then pass "$what: may-fetch says no, in one line"
+		else fail "$what: may-fetch says: $(cat "$tmp/may.log")"; fi
 	fi
 done
 # In a package build, make check needs what Build-Depends gives under
@@ -72,8 +73,8 @@ for row in "|qemu-user|frama-c-base" "pkg.veskns.proof|qemu-user frama-c-base|" 
 	missing=" $(sed -n 's/^missing Debian packages: //p' "$tmp/need.log") " status_row=0
 	for p in cmake $named; do case $missing in *" $p "*) ;; *) status_row=1 ;; esac; done
 	for p in $unnamed; do case $missing in *" $p "*) status_row=1 ;; esac; done
-	[ $status_row = 0 ] && [ ! -e "$tmp/apt" ] &&
-		pass "make check in a package build with profiles '${profiles:-none}' names ${named:-no test tool}${unnamed:+, not $unnamed}" ||
-		{ fail "make check in a package build with profiles '${profiles:-none}' names:${missing}"; said need.log "need-debian.sh check"; }
+	if [ $status_row = 0 ] && [ ! -e "$tmp/apt" ]; then
+		pass "make check in a package build with profiles '${profiles:-none}' names ${named:-no test tool}${unnamed:+, not $unnamed}"
+	else fail "make check in a package build with profiles '${profiles:-none}' names:${missing}"; said need.log "need-debian.sh check"; fi
 done
 exit $status

@@ -26,7 +26,7 @@ fi
 for target in all install uninstall prove; do
 	refused "make $target, TMPDIR full" full.log "$said_full" -- full make $target
 done
-[ ! -e "$copy/build" ] && pass "TMPDIR full: nothing configured" || fail "TMPDIR full: $copy/build made"
+if [ ! -e "$copy/build" ]; then pass "TMPDIR full: nothing configured"; else fail "TMPDIR full: $copy/build made"; fi
 # The proof, as CTest runs it, and the test library itself.
 for script in tests/proof/prove.sh tests/lib/lib.sh; do
 	command=("$copy/tests/proof/prove.sh" "$copy")
@@ -35,8 +35,9 @@ for script in tests/proof/prove.sh tests/lib/lib.sh; do
 	if grep -qiE 'fetch|Debian 12' "$tmp/script.log"; then fail "$script, TMPDIR full, fetches: $(cat "$tmp/script.log")"; fi
 done
 # With room.
-run_in "$copy" room.log env TMPDIR="$tmp/room" bash -c '. tests/lib/lib.sh && pass ran' && grep -qx 'ok: ran' "$tmp/room.log" &&
-	pass "a test's script, TMPDIR with room: runs" || { fail "a test's script, TMPDIR with room"; said room.log lib.sh; }
+if run_in "$copy" room.log env TMPDIR="$tmp/room" bash -c '. tests/lib/lib.sh && pass ran' && grep -qx 'ok: ran' "$tmp/room.log"; then
+	pass "a test's script, TMPDIR with room: runs"
+else fail "a test's script, TMPDIR with room"; said room.log lib.sh; fi
 refused "make uninstall, TMPDIR with room: its own refusal" room.log "nothing of this build is installed" -- \
 	env TMPDIR="$tmp/room" make uninstall DESTDIR="$tmp/stage"
 exit $status

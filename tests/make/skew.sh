@@ -16,7 +16,7 @@ for target in all check; do
 	refused "make $target, a file dated in two hours" skew.log "'$copy/doc/kernels.md' is dated" \
 		"after this machine's clock" -- make $target
 done
-[ ! -e "$copy/build" ] && pass "a tree dated ahead: nothing configured" || fail "a tree dated ahead: $copy/build made"
+if [ ! -e "$copy/build" ]; then pass "a tree dated ahead: nothing configured"; else fail "a tree dated ahead: $copy/build made"; fi
 # The fix the line names, as it names it.
 fix=$(sed -n 's/.*set the clock, or date the files now: //p' "$tmp/skew.log")
 [ -n "$fix" ] && passes "the line's fix: $fix" fix.log bash -c "$fix" || fail "the refusal names no fix"

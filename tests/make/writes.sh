@@ -54,16 +54,16 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 	fresh_tree "$at/veskns" && cp "$tmp/doc.md" "$at/veskns/doc.md" && snapshot "$at/veskns" >"$at/veskns.before" || exit 1
 	case $how in read-only) read_only "$at/veskns" ;; full) fill "$at" ;; esac || { fail "$how: cannot mount"; exit 1; }
 	if [ "$how" = writable ]; then
-		docs "$at/veskns" && [ "$(block "$at/veskns/doc.md" x)" = "$(cat "$tmp/block")" ] &&
-			pass "make docs's writing into a tree that can be written" ||
-			{ fail "make docs's writing into a tree that can be written:"; cat "$tmp/docs.log"; }
+		if docs "$at/veskns" && [ "$(block "$at/veskns/doc.md" x)" = "$(cat "$tmp/block")" ]; then
+			pass "make docs's writing into a tree that can be written"
+		else fail "make docs's writing into a tree that can be written:"; cat "$tmp/docs.log"; fi
 		snapshot "$at/veskns" >"$at/veskns.before"
-		bench "$at/veskns" "" && grep -qx 'written: bench/README.md, README.md and bench/strcat.svg' "$tmp/bench.log" &&
-			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 3 ] &&
-			pass "make bench in a tree that can be written writes $documents" ||
-			{ fail "make bench in a tree that can be written:"; cat "$tmp/bench.log"; }
-		dist "$at/veskns" && tar -tzf "$at/veskns/veskns-"*.tar.gz >/dev/null && pass "make dist in a tree that can be written" ||
-			{ fail "make dist in a tree that can be written:"; cat "$tmp/dist.log"; }
+		if bench "$at/veskns" "" && grep -qx 'written: bench/README.md, README.md and bench/strcat.svg' "$tmp/bench.log" &&
+			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 3 ]; then
+			pass "make bench in a tree that can be written writes $documents"
+		else fail "make bench in a tree that can be written:"; cat "$tmp/bench.log"; fi
+		if dist "$at/veskns" && tar -tzf "$at/veskns/veskns-"*.tar.gz >/dev/null; then pass "make dist in a tree that can be written"
+		else fail "make dist in a tree that can be written:"; cat "$tmp/dist.log"; fi
 		# gnuplot failing, on a fresh copy.
 		rm -rf "$at/veskns" && fresh_tree "$at/veskns" || exit 1
 		if bench "$at/veskns" "$tmp/bin"; then fail "make bench passed when gnuplot failed"

@@ -36,12 +36,12 @@ else
 	mapfile -t got <"$tmp/entry"
 	sed -n 's/^Version: //p' "$tmp/all" >"$tmp/versions"
 	when=$(date -u -d "${got[1]}" +%F 2>/dev/null)
-	[ "${got[0]}" = "$version" ] && [ "$when" = "$day" ] && [ "${got[2]}" = "$maintainer" ] && [ "${got[3]}" = unstable ] &&
-		pass "debian/changelog's newest entry is $version of $day, CHANGELOG.md's, by $maintainer, for unstable" ||
-		fail "debian/changelog's newest entry is ${got[0]} of ${when:-no day}, by ${got[2]}, for ${got[3]}: want CHANGELOG.md's $version of $day, by $maintainer, for unstable"
-	sort -rV "$tmp/versions" | uniq | cmp -s - "$tmp/versions" &&
-		pass "debian/changelog keeps an entry a release, the newest first: $(paste -sd ' ' "$tmp/versions")" ||
-		fail "debian/changelog's entries are not one a release, the newest first: $(paste -sd ' ' "$tmp/versions")"
+	if [ "${got[0]}" = "$version" ] && [ "$when" = "$day" ] && [ "${got[2]}" = "$maintainer" ] && [ "${got[3]}" = unstable ]; then
+		pass "debian/changelog's newest entry is $version of $day, CHANGELOG.md's, by $maintainer, for unstable"
+	else fail "debian/changelog's newest entry is ${got[0]} of ${when:-no day}, by ${got[2]}, for ${got[3]}: want CHANGELOG.md's $version of $day, by $maintainer, for unstable"; fi
+	if sort -rV "$tmp/versions" | uniq | cmp -s - "$tmp/versions"; then
+		pass "debian/changelog keeps an entry a release, the newest first: $(paste -sd ' ' "$tmp/versions")"
+	else fail "debian/changelog's entries are not one a release, the newest first: $(paste -sd ' ' "$tmp/versions")"; fi
 fi
 
 {

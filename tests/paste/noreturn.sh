@@ -129,7 +129,7 @@ cd "$tmp" || exit 1
 if "${CC:-cc}" -E -x c -D$macro -I"$src/sys/lib/libkern" -I"$src/sys/lib/libkern/include" \
 	"$src/common/lib/libc/string/strcat.cpp" >"$tmp/read.c"; then
 	grep -q 'veskns_kern_assert' "$tmp/read.c" || fail "the routine's source, read as C, declares no handler"
-	grep -q 'noreturn' "$tmp/read.c" && fail "with -D$macro the proof would read a handler that never returns" ||
-		pass "with -D$macro the proof reads a handler that may return"
+	if grep -q 'noreturn' "$tmp/read.c"; then fail "with -D$macro the proof would read a handler that never returns"
+	else pass "with -D$macro the proof reads a handler that may return"; fi
 else fail "the routine's source does not preprocess as C"; fi
 exit $status

@@ -21,8 +21,8 @@ rm -rf "$dir" && copy_tree "$top" "$dir/veskns" || exit 1
 	{ fail "the kernel's build and install:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 
 tests=$(ctest --test-dir "$dir/build" -N | sed -n 's/^Total Tests: //p')
-[ "$tests" = 0 ] && pass "the kernel's CTest has none of the library's tests" ||
-	fail "the kernel's CTest lists ${tests:-no count of} tests: $(ctest --test-dir "$dir/build" -N | grep 'Test *#')"
+if [ "$tests" = 0 ]; then pass "the kernel's CTest has none of the library's tests"
+else fail "the kernel's CTest lists ${tests:-no count of} tests: $(ctest --test-dir "$dir/build" -N | grep 'Test *#')"; fi
 
 installed=$(cd "$dir/install" && find . -type f | sort | tr '\n' ' ')
 if [ -n "$asked" ]; then
@@ -46,6 +46,6 @@ for flag in $flags; do
 	case " $command " in *" $flag "*) ;; *) fail "kernel.c is compiled without $flag: $command" ;; esac
 done
 library=$(printf '%s\n' $command | grep -E '^-(W|O|g$)' | tr '\n' ' ')
-[ -z "$library" ] && pass "kernel.c takes the shared flags ($flags) and no warning or optimisation of the library's" ||
-	fail "kernel.c is compiled with the library's $library: $command"
+if [ -z "$library" ]; then pass "kernel.c takes the shared flags ($flags) and no warning or optimisation of the library's"
+else fail "kernel.c is compiled with the library's $library: $command"; fi
 exit $status

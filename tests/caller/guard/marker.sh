@@ -83,6 +83,6 @@ done
 $objcopy "${strip_marks[@]}" "$tmp/plain-$at.o" "$tmp/unmarked.o" && $ld -o "$tmp/unmarked" "$tmp/unmarked.o" $libs &&
 	$objcopy -O binary "$tmp/plain-$at" "$tmp/marked.bin" && $objcopy -O binary "$tmp/unmarked" "$tmp/unmarked.bin" ||
 	{ fail "the image without its mark"; exit 1; }
-cmp -s "$tmp/marked.bin" "$tmp/unmarked.bin" && pass "the mark (${strip_marks[*]#--strip-symbol=}) costs the image no byte" ||
-	fail "the image with its mark differs from the one without"
+if cmp -s "$tmp/marked.bin" "$tmp/unmarked.bin"; then pass "the mark (${strip_marks[*]#--strip-symbol=}) costs the image no byte"
+else fail "the image with its mark differs from the one without"; fi
 exit $status
