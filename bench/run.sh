@@ -93,11 +93,11 @@ cat "$tmp/out"
 { echo; echo '```'; sed -n '/^ARM instructions per call/,$p' "$tmp/out"; echo '```'; } >>"$tmp/table"
 # The three written here first, then put in place all or none: a failed
 # write or drawing leaves the documents as they were.
-with_block "$here/README.md" "bench table" "$tmp/table" >"$tmp/bench.md" &&
-	with_block "$top/README.md" "bench rows" "$tmp/rows" >"$tmp/README.md" ||
+{ with_block "$here/README.md" "bench table" "$tmp/table" >"$tmp/bench.md" &&
+	with_block "$top/README.md" "bench rows" "$tmp/rows" >"$tmp/README.md"; } ||
 	{ fail "cannot write the run into bench/README.md and README.md: left as they were"; exit 1; }
-gnuplot -e "data='$tmp/points'; out='$tmp/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp" &&
-	tail -n 3 "$tmp/strcat.svg" | grep -qx '</svg>' ||
+{ gnuplot -e "data='$tmp/points'; out='$tmp/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp" &&
+	tail -n 3 "$tmp/strcat.svg" | grep -qx '</svg>'; } ||
 	{ fail "gnuplot drew no picture of the run: bench/README.md, README.md and bench/strcat.svg are left as they were"; exit 1; }
 put_files "$tmp/bench.md" "$here/README.md" "$tmp/README.md" "$top/README.md" "$tmp/strcat.svg" "$here/strcat.svg" ||
 	exit 1

@@ -60,8 +60,8 @@ if [ "$what" = install ]; then
 		if cmp -s "$stage$prefix/$1" "$to"; then echo "-- Up-to-date: $to"; return 0; fi
 		echo "-- Installing: $to"
 		new=$(dirname "$to")/.${to##*/}.veskns-new
-		mkdir -p "$(dirname "$to")" 2>"$work/error" && cp -p "$stage$prefix/$1" "$new" 2>"$work/error" &&
-			mv -f "$new" "$to" 2>"$work/error" || {
+		{ mkdir -p "$(dirname "$to")" 2>"$work/error" && cp -p "$stage$prefix/$1" "$new" 2>"$work/error" &&
+			mv -f "$new" "$to" 2>"$work/error"; } || {
 			rm -f "$new"
 			echo "install: cannot write $to: $(sed -n '$s/.*: //p' "$work/error"): make install stopped; make uninstall removes what it put there"
 			exit 1

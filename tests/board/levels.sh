@@ -14,7 +14,7 @@ version=$(qemu_version)
 # The probe can say no: it finds neither a machine nor a core that no qemu
 # has, on the first board given.
 IFS='|' read -ra f <<<"${1:-}"
-[ -n "$(qemu_lacks veskns-none '')" ] && [ -n "$(qemu_lacks "${f[1]:-}" veskns-none)" ] ||
+{ [ -n "$(qemu_lacks veskns-none '')" ] && [ -n "$(qemu_lacks "${f[1]:-}" veskns-none)" ]; } ||
 	fail "QEMU $version's lists name a machine or a core 'veskns-none': the probe proves nothing"
 for arg in "$@"; do
 	IFS='|' read -ra f <<<"$arg"

@@ -57,8 +57,8 @@ shown "$readme" handler "$tmp/handler"
 
 # The manual's way to find an EABI object among a kernel's, run as it
 # stands on one (Debian's default) and on the archive.
-mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
-	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o" || fail "no EABI object to show"
+{ mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
+	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o"; } || fail "no EABI object to show"
 {
 	echo '.Bd -literal'
 	for object in kernel.o "${archive##*/}"; do

@@ -25,7 +25,7 @@ run() { local line; for line in "$@"; do MAKEFLAGS="-s $vars" bash -ec "$line" |
 vars=
 named_build=$(code "$kernels" "named build") named_uninstall=$(code "$kernels" "named uninstall")
 build_line=$(sed -n 1p <<<"$named_build") install_line=$(sed -n 2p <<<"$named_build")
-[ -n "$install_line" ] && [ -n "$(sed -n 2p <<<"$named_uninstall")" ] ||
+{ [ -n "$install_line" ] && [ -n "$(sed -n 2p <<<"$named_uninstall")" ]; } ||
 	{ fail "doc/kernels.md has no lines for a named build and its uninstall"; exit 1; }
 named=build-v5
 run make "$build_line" || { fail "make, and $build_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }

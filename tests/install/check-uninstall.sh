@@ -20,8 +20,8 @@ mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake/other" "$stage$prefix/
 	echo kept >"$stage$prefix/include/other.h" && echo kept >"$stage$prefix/lib/cmake/other/otherConfig.cmake"
 snapshot() { (cd "$stage" && find . | sort); }
 snapshot >"$tmp/before"
-make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
-	make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >>"$tmp/log" 2>&1 ||
+{ make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >>"$tmp/log" 2>&1; } ||
 	{ fail "make install, then make uninstall:"$'\n'"$(cat "$tmp/log")"; exit 1; }
 if snapshot | cmp -s "$tmp/before" -; then
 	pass "make uninstall leaves the prefix as make install found it"
@@ -37,8 +37,8 @@ else
 	fail "make uninstall again, refused otherwise:"$'\n'"$(cat "$tmp/log")"
 fi
 
-make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
-	sh "$src/tools/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1 ||
+{ make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	sh "$src/tools/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1; } ||
 	{ fail "make install, then the ARM tree uninstalled:"$'\n'"$(cat "$tmp/log")"; exit 1; }
 if [ ! -e "$stage$prefix/lib/arm-apcs-gnu" ]; then pass "the ARM build's files are gone"
 else fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"; fi
@@ -77,10 +77,10 @@ if [ -n "$multi" ]; then
 	compilers=()
 	[ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ] &&
 		compilers=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
-	make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
+	if make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
 		VESKNS_BUILD="$name" ARCH="$(grep -oE -- '-m(arch|cpu)=[^ ]+' <<<"$flags")" THUMB_KERNEL=1 "${compilers[@]}" \
-		>"$tmp/log" 2>&1 &&
-		pass "the $name build's Thumb kernel still links" ||
-		fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"
+		>"$tmp/log" 2>&1; then
+		pass "the $name build's Thumb kernel still links"
+	else fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"; fi
 fi
 exit $status

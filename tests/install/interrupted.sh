@@ -37,7 +37,7 @@ cleared() {
 # A disk with room for some of the files: 64 KiB, where the whole install
 # takes more.
 mkdir -p "$tmp/full"
-tmpfs "$tmp/full" && fill "$tmp/full" 65536 || { fail "cannot mount a tmpfs on $tmp/full"; exit 1; }
+{ tmpfs "$tmp/full" && fill "$tmp/full" 65536; } || { fail "cannot mount a tmpfs on $tmp/full"; exit 1; }
 if install "$tmp/full/stage" full.log; then fail "make install onto a full disk passed"
 elif one=$(grep -v '^-- ' "$tmp/full.log" | grep -vE '^g?make(\[[0-9]+\])?: \*\*\* ') &&
 	[ "$(wc -l <<<"$one")" = 1 ] && [[ $one == *"$tmp/full/stage$prefix/"* ]]; then

@@ -13,9 +13,9 @@ rm -rf "$stage"
 make -s -C "$src" install BUILD="$build" PREFIX=/usr DESTDIR="$stage" TREES="$(built_trees "$build/arm")" >"$tmp/log" 2>&1 ||
 	{ fail "make install:"$'\n'"$(cat "$tmp/log")"; exit 1; }
 (cd "$stage" && find . -type f | sort | xargs sha256sum) >"$tmp/first"
-copy_tree "$src" "$tmp/src" && cmake -S "$tmp/src" -B "$tmp/second" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+{ copy_tree "$src" "$tmp/src" && cmake -S "$tmp/src" -B "$tmp/second" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 	-DVESKNS_ARM_FLAGS="$flags" -DVESKNS_TESTS=OFF >"$tmp/log" 2>&1 && cmake --build "$tmp/second" >>"$tmp/log" 2>&1 &&
-	DESTDIR=$stage cmake --install "$tmp/second" --prefix /usr >>"$tmp/log" 2>&1 ||
+	DESTDIR=$stage cmake --install "$tmp/second" --prefix /usr >>"$tmp/log" 2>&1; } ||
 	{ fail "the second build ($flags):"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 changed=$(cd "$stage" && sha256sum --quiet -c "$tmp/first" 2>/dev/null)
 if [ -z "$changed" ]; then pass "the $name build installs beside the default one, which keeps every file of its own"

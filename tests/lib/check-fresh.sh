@@ -137,7 +137,7 @@ fi
 
 # The tree as make dist packs it (tools/dist.sh), written here and not in
 # the tree, which root may be checking for a developer.
-tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
+{ tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz"; } ||
 	{ echo "$tarball"; echo "check-fresh: FAILED: make dist"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 

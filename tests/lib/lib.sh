@@ -28,8 +28,8 @@ status=0
 # as the tool's own.
 case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 scratch_full="TMPDIR '${TMPDIR:-/tmp}' takes no file (full or read-only): free space there, or give TMPDIR a folder that does"
-tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /dev/zero >"$tmp/.room"; } 2>/dev/null &&
-	rm -f "$tmp/.room" || { echo "FAIL: $scratch_full"; exit 1; }
+{ tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /dev/zero >"$tmp/.room"; } 2>/dev/null &&
+	rm -f "$tmp/.room"; } || { echo "FAIL: $scratch_full"; exit 1; }
 # The C library's headers for which the install fixture's stage holds
 # stand-ins that stop a compile (tests/install/stage.sh), its usr/include
 # a host's as a kernel at /usr meets it.

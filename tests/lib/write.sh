@@ -80,7 +80,7 @@ shown() {
 	fi
 	writable "$writer" "$rel" "$doc" "$name" "$file" $whole || return
 	out=${VESKNS_WRITTEN:?the writer\'s tree}/$rel/$name
-	mkdir -p "$(dirname "$out")" && cp "$file" "$out" || { fail "cannot write $out"; return; }
+	{ mkdir -p "$(dirname "$out")" && cp "$file" "$out"; } || { fail "cannot write $out"; return; }
 	# what DOC shows of NAME now.
 	if { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; } | cmp -s - "$file"; then
 		pass "$rel shows $name as it is"

@@ -35,10 +35,10 @@ if [ "$(tests host)" = 0 ] && [ "$(tests arm)" = 0 ]; then pass "plain make buil
 else fail "plain make builds tests: $(tests host) in the host tree, $(tests arm) in the ARM tree"; fi
 # A tree with its tests keeps them through make (whose builds a cmake
 # on PATH passes over here, to keep this short).
-mkdir -p "$tmp/bin" && printf '#!/bin/sh\ncase " $* " in *" --build "*) exit 0 ;; esac\nexec %s "$@"\n' \
+{ mkdir -p "$tmp/bin" && printf '#!/bin/sh\ncase " $* " in *" --build "*) exit 0 ;; esac\nexec %s "$@"\n' \
 	"$(command -v cmake)" >"$tmp/bin/cmake" && chmod +x "$tmp/bin/cmake" &&
 	run_in "$copy" preset.log cmake --preset host -B build/host &&
-	run_in "$copy" kept.log env PATH="$tmp/bin:$PATH" make || { fail "make in a tree with its tests"; said kept.log make; }
+	run_in "$copy" kept.log env PATH="$tmp/bin:$PATH" make; } || { fail "make in a tree with its tests"; said kept.log make; }
 if grep -qx 'VESKNS_TESTS:BOOL=ON' "$copy/build/host/CMakeCache.txt"; then pass "make keeps a tree's tests"
 else fail "make dropped the host tree's tests"; fi
 passes "make clean" clean.log make clean

@@ -46,9 +46,9 @@ wait
 if [ "$(cat "$tmp/first.rc")" = 0 ] && [ "$(cat "$tmp/second.rc")" = 0 ]; then pass "both pass"
 else fail "the first or the second failed:"; cat "$tmp/first.log" "$tmp/second.log"; fi
 # Each tree's tests, first's and then second's, never at once.
-printf '%s\n' "start first" "end first" "start first" "end first" "start second" "end second" "start second" "end second" |
-	cmp -s - "$tmp/calls" && pass "the second ran its tests after the first had ended" ||
-	fail "the runs' tests overlapped:"$'\n'"$(cat "$tmp/calls")"
+if printf '%s\n' "start first" "end first" "start first" "end first" "start second" "end second" "start second" "end second" |
+	cmp -s - "$tmp/calls"; then pass "the second ran its tests after the first had ended"
+else fail "the runs' tests overlapped:"$'\n'"$(cat "$tmp/calls")"; fi
 if [ "$(grep -cF "$waiting" "$tmp/second.log")" = 1 ] && grep -vF "$waiting" "$tmp/second.log" | cmp -s - "$tmp/first.log"; then
 	pass "the first says nothing of it, the second that one line more"
 else fail "make check printed more:"$'\n'"$(cat "$tmp/first.log" "$tmp/second.log")"; fi

@@ -94,8 +94,8 @@ for row in "prefix|/opt/veskns|lib/arm-apcs-gnu/libveskns.a" "libdir|/usr/local/
 	"includedir|/usr/local/include/veskns|veskns.h" "mandir|/usr/local/man|man9/veskns_strcat.9"; do
 	IFS='|' read -r var dir file <<<"$row"
 	n=$((n + 1))
-	passes "make install, $var=$dir exported alone" gnu$n.log env "$var=$dir" make install DESTDIR="$tmp/exported$n" &&
-		passes "make install $var=$dir" gnu$n.log make install DESTDIR="$tmp/given$n" "$var=$dir" || continue
+	{ passes "make install, $var=$dir exported alone" gnu$n.log env "$var=$dir" make install DESTDIR="$tmp/exported$n" &&
+		passes "make install $var=$dir" gnu$n.log make install DESTDIR="$tmp/given$n" "$var=$dir"; } || continue
 	if [ -f "$tmp/exported$n$dir/$file" ] && diff -r "$tmp/given$n" "$tmp/exported$n" >"$tmp/diff.log"; then
 		pass "$var=$dir exported alone: $file in $dir, as on make's command line"
 	else

@@ -11,7 +11,7 @@
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
 src=$1 copy=$tmp/veskns build=$tmp/build
-copy_tree "$src" "$copy" && chmod -R a-w "$copy" && read_only "$copy" || { fail "cannot make a read-only tree"; exit 1; }
+{ copy_tree "$src" "$copy" && chmod -R a-w "$copy" && read_only "$copy"; } || { fail "cannot make a read-only tree"; exit 1; }
 # passes WHAT LOG COMMAND...
 passes() {
 	local what=$1 log=$2

@@ -19,6 +19,6 @@ done
 if [ ! -e "$copy/build" ]; then pass "a tree dated ahead: nothing configured"; else fail "a tree dated ahead: $copy/build made"; fi
 # The fix the line names, as it names it.
 fix=$(sed -n 's/.*set the clock, or date the files now: //p' "$tmp/skew.log")
-[ -n "$fix" ] && passes "the line's fix: $fix" fix.log bash -c "$fix" || fail "the refusal names no fix"
+if [ -n "$fix" ]; then passes "the line's fix: $fix" fix.log bash -c "$fix"; else fail "the refusal names no fix"; fi
 passes "make, the files dated now" make.log make
 exit $status

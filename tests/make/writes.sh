@@ -33,11 +33,15 @@ mkdir -p "$tmp/tree/tests/written/doc.md" && printf 'some.writer|doc.md:x\n' >"$
 fresh_tree() { copy_tree "$src" "$1" && snapshot "$1" >"$1.before"; }
 snapshot() { (cd "$1" && find . -type f ! -name .filler -exec md5sum {} + | sort -k 2); }
 # as_was WHAT DIR: DIR holds what it held, nothing more.
-as_was() { snapshot "$2" | cmp -s "$2.before" - && pass "$1: every file as it was, none beside them" ||
-	fail "$1: files changed:"$'\n'"$(snapshot "$2" | diff "$2.before" -)"; }
+as_was() {
+	if snapshot "$2" | cmp -s "$2.before" -; then pass "$1: every file as it was, none beside them"
+	else fail "$1: files changed:"$'\n'"$(snapshot "$2" | diff "$2.before" -)"; fi
+}
 # failed_naming WHAT DIR LOG NAME: LOG, of a run that failed, names NAME.
-failed_naming() { grep -qF "$4" "$tmp/$3" && pass "$1: fails, naming $4: $(grep -F "$4" "$tmp/$3" | head -n 1)" ||
-	{ fail "$1: fails, not naming $4:"; sed 's/^/  | /' "$tmp/$3"; }; }
+failed_naming() {
+	if grep -qF "$4" "$tmp/$3"; then pass "$1: fails, naming $4: $(grep -F "$4" "$tmp/$3" | head -n 1)"
+	else fail "$1: fails, not naming $4:"; sed 's/^/  | /' "$tmp/$3"; fi
+}
 # docs DIR: make docs's copying of the block into DIR/doc.md.
 docs() {
 	cp "$tmp/block" "$tmp/tree/tests/written/doc.md/x" && bash "$1/tools/docs.sh" --copy --top="$1" "$tmp/tree" >"$tmp/docs.log" 2>&1

@@ -25,7 +25,7 @@
 # usage: check-deb.sh --in-fresh-root TARBALL   (make dist's tarball)
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
-[ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ] ||
+{ [ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ]; } ||
 	{ echo "usage, as root in a Debian root made for it: $0 --in-fresh-root TARBALL"; exit 2; }
 tarball=$(realpath "$2") name=$(tar -tzf "$2" | sed -n '1s|/.*||p')
 export DEBIAN_FRONTEND=noninteractive
@@ -89,11 +89,11 @@ if [ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev
 else bad "the packages are '$debs'"; fi
 # The two hold what make install laid out for them, but the manifests.
 (cd "$build/../tmp" && find . ! -type d ! -name '*-manifest.txt' | sed 's|^\./||; s|/man/.*\.[0-9]$|&.gz|') | sort >"$tmp/laid"
-for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { print $6 }' |
-	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff" &&
-	ok "they hold what make install lays out, but the manifests" ||
-	bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"
-changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) && dsc=$(ls "$tree/build/deb/"*.dsc 2>/dev/null) ||
+if for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { print $6 }' |
+	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff"; then
+	ok "they hold what make install lays out, but the manifests"
+else bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"; fi
+{ changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) && dsc=$(ls "$tree/build/deb/"*.dsc 2>/dev/null); } ||
 	{ echo "deb: $passed passed, $failed failed: no packages to go on with"; exit 1; }
 if grep -qx " [0-9a-f]\{32\} [0-9]* [a-z]* [a-z]* ${dsc##*/}" "$changes"; then
 	ok "make deb built the source package ${dsc##*/} beside the packages"

@@ -15,8 +15,8 @@ shift 2
 macro=VESKNS_KERN_ASSERT_NORETURN
 copy=$tmp/tree
 copy_tree "$src" "$copy" || exit 1
-cmake -S "$copy" -B "$copy/out" -DVESKNS_TESTS=OFF -DCMAKE_CXX_FLAGS=-D$macro "$@" >"$tmp/log" 2>&1 &&
-	cmake --build "$copy/out" --target veskns -v >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+{ cmake -S "$copy" -B "$copy/out" -DVESKNS_TESTS=OFF -DCMAKE_CXX_FLAGS=-D$macro "$@" >"$tmp/log" 2>&1 &&
+	cmake --build "$copy/out" --target veskns -v >>"$tmp/log" 2>&1; } || { cat "$tmp/log"; exit 1; }
 grep -q -- "-D$macro .*strcat.cpp" "$tmp/log" || fail "the routine was not compiled with -D$macro: the check proves nothing"
 # sections ARCHIVE: each code and read-only data section's name and bytes.
 sections() {
@@ -28,7 +28,7 @@ sections() {
 		done
 	done
 }
-sections "$(realpath "$archive")" shipped >"$tmp/shipped" && sections "$copy/out/libveskns.a" macro >"$tmp/macro" ||
+{ sections "$(realpath "$archive")" shipped >"$tmp/shipped" && sections "$copy/out/libveskns.a" macro >"$tmp/macro"; } ||
 	fail "cannot read the archives' sections"
 if [ ! -s "$tmp/shipped" ]; then fail "no code or read-only data in $archive"
 elif cmp -s "$tmp/shipped" "$tmp/macro"; then

@@ -210,7 +210,7 @@ debugging)
 	done
 	qemu_line=${lines[0]% &}
 	gdb_line=${lines[1]//\/path\/to\/veskns/$src}
-	[ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]] ||
+	{ [ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]]; } ||
 		{ fail "the README's lines do not start qemu in the background with -s, gdb at :1234"; exit 1; }
 	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
 	gdb_line=${gdb_line//:1234/:$port}

@@ -33,9 +33,9 @@ for c in "${cases[@]}"; do
 	what="${env:-apt-get failing at $step}"
 	# A failure exits non-zero; a package build's proof not run exits 0
 	# for CTest to count it as not run by its line.
-	case $start in FAIL*) [ $rc != 0 ] ;; *) [ $rc = 0 ] ;; esac && [ "$(grep -c . "$tmp/out")" = 1 ] &&
-		grep -q "^$start" "$tmp/out" && grep -qF -- "$want" "$tmp/out" && ! grep -q 'apt-get was run' "$tmp/out" &&
-		pass "$what: $(cat "$tmp/out")" ||
-		fail "$what: exit $rc, want one line '$start...$want', got:"$'\n'"$(cat "$tmp/out")"
+	if case $start in FAIL*) [ $rc != 0 ] ;; *) [ $rc = 0 ] ;; esac && [ "$(grep -c . "$tmp/out")" = 1 ] &&
+		grep -q "^$start" "$tmp/out" && grep -qF -- "$want" "$tmp/out" && ! grep -q 'apt-get was run' "$tmp/out"; then
+		pass "$what: $(cat "$tmp/out")"
+	else fail "$what: exit $rc, want one line '$start...$want', got:"$'\n'"$(cat "$tmp/out")"; fi
 done
 exit $status

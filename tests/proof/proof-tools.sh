@@ -59,7 +59,7 @@ proof_fetch() {
 	local start=$SECONDS a=$proof_cache/apt
 	fetched=0
 	[ "$(cat "$proof_cache/ready" 2>/dev/null)" = "$proof_packages" ] && return 0
-	command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null ||
+	{ command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null; } ||
 		{ proof_why="no Frama-C 25 with Why3 1.5, and no apt-get to fetch Debian 12's: install frama-c-base, why3, z3 and cvc4 of one release"; return 1; }
 	rm -rf "$proof_cache" && mkdir -p "$a/state/lists/partial" "$a/cache/archives/partial" "$a/debs" || return 1
 	: >"$a/status"
@@ -68,7 +68,7 @@ proof_fetch() {
 	local apt=(apt-get -q -o Dir::State="$a/state" -o Dir::State::status="$a/status" -o Dir::Cache="$a/cache"
 		-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$a/sources"
 		-o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-	"${apt[@]}" update >"$a/update.log" 2>&1 && ! grep -qE '^(E|W): ' "$a/update.log" || {
+	{ "${apt[@]}" update >"$a/update.log" 2>&1 && ! grep -qE '^(E|W): ' "$a/update.log"; } || {
 		proof_why="cannot fetch Debian 12's Frama-C 25 ($(grep -m1 -E '^(E|W): ' "$a/update.log")): Debian 12 leaves the mirrors when its long-term support ends in June 2028; install Frama-C 25 with Why3 1.5, Z3 and CVC4 another way"
 		return 1; }
 	# shellcheck disable=SC2086 # the list is words

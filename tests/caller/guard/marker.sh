@@ -80,8 +80,8 @@ for m in $("${NM:-nm}" "$tmp/plain-$at.o" | awk '$3 ~ /^veskns_caller_arch_/ { p
 	strip_marks+=(--strip-symbol="$m")
 done
 [ -n "${strip_marks[*]:-}" ] || { fail "the object of $at_name code holds no level mark"; exit 1; }
-$objcopy "${strip_marks[@]}" "$tmp/plain-$at.o" "$tmp/unmarked.o" && $ld -o "$tmp/unmarked" "$tmp/unmarked.o" $libs &&
-	$objcopy -O binary "$tmp/plain-$at" "$tmp/marked.bin" && $objcopy -O binary "$tmp/unmarked" "$tmp/unmarked.bin" ||
+{ $objcopy "${strip_marks[@]}" "$tmp/plain-$at.o" "$tmp/unmarked.o" && $ld -o "$tmp/unmarked" "$tmp/unmarked.o" $libs &&
+	$objcopy -O binary "$tmp/plain-$at" "$tmp/marked.bin" && $objcopy -O binary "$tmp/unmarked" "$tmp/unmarked.bin"; } ||
 	{ fail "the image without its mark"; exit 1; }
 if cmp -s "$tmp/marked.bin" "$tmp/unmarked.bin"; then pass "the mark (${strip_marks[*]#--strip-symbol=}) costs the image no byte"
 else fail "the image with its mark differs from the one without"; fi
