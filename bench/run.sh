@@ -13,7 +13,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
 . "$here/../tests/lib/write.sh"
-host_bench= count= image=
+host_bench='' count='' image=''
 for tree in "$1" "$2"; do
 	# shellcheck disable=SC1091
 	. "$tree/bench.env" || { fail "$tree names no benchmark programs: build it with its tests first"; exit 1; }
@@ -84,7 +84,7 @@ awk -v lens="$lens" '
 		if (got > limit)
 			printf "  look at %s\n", look
 		return got > limit
-	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY table="$tmp/table" rows="$tmp/rows" \
+	}' FIXED="$FIXED" SCAN="$SCAN" COPY="$COPY" table="$tmp/table" rows="$tmp/rows" \
 	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" ||
 	fail "targets missed: bench/README.md, README.md and bench/strcat.svg are left as they were"
 cat "$tmp/out"

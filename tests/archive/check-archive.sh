@@ -29,7 +29,7 @@ if [ "$arch" = arm ]; then
 	[ $status = 0 ] && pass "ELF32 little-endian ARM, EABI version 0, software FP"
 
 	syms=$("$READELF" -sW "$archive")
-	if grep -Eq ' \$t(\.|$)' <<<"$syms"; then fail "Thumb code (\$t mapping symbol)"
+	if grep -Eq ' [$]t(\.|$)' <<<"$syms"; then fail "Thumb code (\$t mapping symbol)"
 	elif awk '$4 == "FUNC" {print $2}' <<<"$syms" | grep -q '[13579bdf]$'; then
 		fail "a Thumb function symbol (odd address)"
 	else pass "ARM code only"; fi
@@ -143,7 +143,7 @@ fi
 
 # Debug information: a line table that maps the routine to its source
 # line by line, relative to the top of the tree, naming no build folder.
-mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
+mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && objs=("$tmp"/o/*.o) && obj=${objs[0]}
 [ -s "${obj:-}" ] || { fail "no object in $archive"; exit 1; }
 # binutils 2.40 and later may add " (discriminator N)", which names no line.
 where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}" | sed 's/ (discriminator [0-9]*)$//')

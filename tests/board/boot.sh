@@ -17,7 +17,7 @@
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 machine=$1 cpu=$2 what=$3 releases=$4 image=$5 doc=${6:-} build=${7:-}
-board=$machine${cpu:+ -cpu $cpu} id=$machine${cpu:+-$cpu}
+board=$machine${cpu:+ -cpu $cpu}
 pre_eabi "$image" || exit 1
 
 version=$(qemu_version)

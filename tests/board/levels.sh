@@ -18,7 +18,7 @@ IFS='|' read -ra f <<<"${1:-}"
 	fail "QEMU $version's lists name a machine or a core 'veskns-none': the probe proves nothing"
 for arg in "$@"; do
 	IFS='|' read -ra f <<<"$arg"
-	level=${f[0]} runs= lacks=
+	level=${f[0]} runs='' lacks=''
 	for ((i = 1; i < ${#f[@]}; i += 2)); do
 		machine=${f[i]} cpu=${f[i + 1]:-}
 		board=$machine${cpu:+ -cpu $cpu}

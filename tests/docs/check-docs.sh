@@ -17,6 +17,8 @@
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
+# The options, which named sets.
+declare src archive made writers
 named src archive made writers -- "$@"
 read_facts
 format=$format_text kind=$kind_text t=$t_text append=$append_text file=$routine flags=$caller_flags
@@ -38,6 +40,7 @@ else
 		echo '| test | writes |' && echo '|---|---|'
 		IFS=: read -ra lists <<<"$writers"
 		cat "${lists[@]}" | while IFS='|' read -r test blocks; do
+			# shellcheck disable=SC2016 # Markdown's backticks, in sed's replacement
 			[ -n "$test" ] && echo "| \`$test\` | $(tr '|' '\n' <<<"$blocks" | sed -E 's/^([^:]*):(.*)$/`\1` \2/' |
 				paste -sd, - | sed 's/,/, /g') |"
 		done
@@ -96,6 +99,7 @@ else fail "the manual gives no kind text \"$kind\""; fi
 # README and the manual give them.
 {
 	code "$src/doc/kernels.md" "make lines" "make by hand"
+	# shellcheck disable=SC2016 # make's $(...)
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
 } >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
@@ -131,6 +135,7 @@ prose() {
 		if [ "${VESKNS_DOCS:-}" = write ]; then
 			pass "$doc: '$before$value$after' written for make docs to copy"
 		else
+			# shellcheck disable=SC2086,SC2116 # its words, one blank between
 			fail "$doc says '$before$(echo $said)$after', where $what is $value; make docs writes it"
 		fi
 	done

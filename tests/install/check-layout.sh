@@ -31,13 +31,13 @@ named=build-v5
 run make "$build_line" || { fail "make, and $build_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 
 # Each tree alone: what two install at one path is the same bytes.
-trees=(build/host build/arm $named/arm)
+trees=(build/host build/arm "$named/arm")
 for tree in "${trees[@]}"; do
 	DESTDIR=$tmp/alone/${tree//\//-} cmake --install "$tree" --prefix /usr >"$tmp/log" 2>&1 || fail "cmake --install $tree"
 done
 (cd "$tmp/alone" && for d in *; do (cd "$d" && find . -type f); done) | sort | uniq -d >"$tmp/shared"
 clash=$(while IFS= read -r f; do
-	sums=$(cd "$tmp/alone" && for d in *; do [ ! -f "$d/$f" ] || cat "$d/$f" | sha256sum; done | sort -u | wc -l)
+	sums=$(cd "$tmp/alone" && for d in *; do [ ! -f "$d/$f" ] || sha256sum <"$d/$f"; done | sort -u | wc -l)
 	[ "$sums" = 1 ] || echo "$f"
 done <"$tmp/shared")
 if [ -s "$tmp/shared" ] && [ -z "$clash" ]; then pass "the paths several trees install are the same bytes from each: $(wc -l <"$tmp/shared")"
@@ -80,7 +80,7 @@ same() {
 vars="PREFIX=$prefix"
 run "make install" "$install_line" || { fail "make install, and $install_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 # What was installed with PREFIX=/usr into a DESTDIR is there, the same.
-(cd "$tmp/order/host-first/usr" && find . -type f | xargs sha256sum) >"$tmp/sums"
+(cd "$tmp/order/host-first/usr" && find . -type f -exec sha256sum {} +) >"$tmp/sums"
 if (cd "$prefix" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1; then
 	pass "the installed files, the manifests among them, are the same bytes whatever the prefix and DESTDIR"
 else fail "the installed files differ between PREFIX=/usr DESTDIR=... and PREFIX=$prefix:"$'\n'"$(cat "$tmp/diff")"; fi

@@ -25,7 +25,7 @@ whole_or_absent() {
 	if [ -n "$bad" ]; then fail "$what: files in the prefix not as a whole install leaves them: $bad"
 	elif cmp -s "$tmp/whole.list" "$tmp/got.list"; then fail "$what: every file installed: nothing stopped it"
 	else pass "$what: $(wc -l <"$tmp/got.list") of $(wc -l <"$tmp/whole.list") files in place, each whole, nothing beside them"; fi
-	! ls "$build" | grep '^install\.' || fail "$what: the build folder keeps its stage"
+	! compgen -G "$build/install.*" || fail "$what: the build folder keeps its stage"
 }
 # cleared WHAT DESTDIR: make uninstall removes all it began.
 cleared() {

@@ -22,7 +22,7 @@ make -s -C "$src" install BUILD="$(dirname "$tree")" PREFIX=/usr DESTDIR="$stage
 DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	{ fail "cmake --install $tree:"$'\n'"$(cat "$tmp/alone.log")"; exit 1; }
 {
-	printf '%s\n' "$header" "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/$pc.pc \
+	printf '%s\n' "$header" "$lib"/libveskns.a ./usr/lib/"$machine"/pkgconfig/"$pc".pc \
 		./usr/share/man/man9/veskns_strcat.9 "$cmakedir/veskns-$package-manifest.txt"
 	for f in veskns-$package-machine veskns-$package-noconfig veskns-$package vesknsArmRank vesknsCheck vesknsConfig \
 		vesknsConfigVersion; do
@@ -30,7 +30,7 @@ DESTDIR=$alone cmake --install "$tree" --prefix /usr >"$tmp/alone.log" 2>&1 ||
 	done
 	[ "$kind" = arm ] && printf '%s\n' "$cmakedir/arm-apcs-gnu${name:+-$name}.cmake" \
 		"$cmakedir/arm-apcs-gnu${name:+-$name}-clang.cmake" "$cmakedir/arm-apcs-gnu${name:+-$name}-none-eabi.cmake" \
-		./usr/lib/"$machine"/pkgconfig/$pc-clang.pc "$lib"/veskns-guard.ld
+		./usr/lib/"$machine"/pkgconfig/"$pc"-clang.pc "$lib"/veskns-guard.ld
 } | sort >"$tmp/want"
 (cd "$alone" && find . -type f -o -type l | sort) >"$tmp/alone"
 if diff "$tmp/want" "$tmp/alone" >"$tmp/diff"; then pass "this tree installs the header, archive, package files and manual"

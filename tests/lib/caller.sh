@@ -41,7 +41,7 @@
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/write.sh"
-readme=${README:?} blocks=() env=() allowed=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
+readme=${README:?} blocks=() env=() allowed=() lines='' run='' board='' cpu='' reports='' message='' refused='' name='caller output' configured=''
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
@@ -74,6 +74,7 @@ fi
 
 # The build's own compilers are the caller's: its Makefile's, its
 # toolchain file's, or what CMake finds.
+# shellcheck disable=SC2163 # each is NAME=VALUE
 (unset CC CXX; for var in "${env[@]}"; do export "$var"; done; "$@") >"$tmp/build.log" 2>&1
 rc=$?
 if [ -n "$refused" ]; then
@@ -115,7 +116,9 @@ if [ -n "${VESKNS_FACTS:-}" ]; then
 	read_facts
 	{
 		echo 'kernel strings'
+		# shellcheck disable=SC2059 # the report's own format, from the facts
 		printf -- "$format_text\n" "$kind_text" "$t_text" "$routine" "$t_line"
+		# shellcheck disable=SC2059 # the same
 		printf -- "$format_text\n" "$kind_text" "$append_text" "$routine" "$append_line"
 		echo 'kernel strings'
 	} >"$tmp/facts.log"

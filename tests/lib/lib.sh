@@ -33,7 +33,9 @@ scratch_full="TMPDIR '${TMPDIR:-/tmp}' takes no file (full or read-only): free s
 # The C library's headers for which the install fixture's stage holds
 # stand-ins that stop a compile (tests/install/stage.sh), its usr/include
 # a host's as a kernel at /usr meets it.
+# shellcheck disable=SC2034 # the install tests' to read
 c_library_stand_ins=(stdint limits string stddef stdarg)
+# shellcheck disable=SC2034 # status: each script exits with it
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
 # named NAME... -- ARG...: a script's arguments, --NAME=VALUE each: it
@@ -71,6 +73,7 @@ read_facts() {
 	# cost_* and board_* in the ARM tree alone), declared so that shellcheck
 	# sees where the scripts' facts come from: each keeps its value, and
 	# one the file does not set stays unset.
+	# shellcheck disable=SC2034 # the scripts' to read
 	declare -g routine t_line append_line format_text kind_text t_text append_text default_level \
 		caller_flags arm_caller_flags interwork_caller_flags cost_fixed cost_scan cost_copy \
 		board_machine board_cpu board_ram
@@ -94,7 +97,7 @@ own_mounts() {
 	if [ -n "${VESKNS_OWN_MOUNTS:-}" ]; then
 		unset VESKNS_OWN_MOUNTS
 		# What it mounted in the scratch folder goes first.
-		trap 'findmnt -rno TARGET | grep -F "$tmp/" | sort -r | while read -r m; do umount "$m"; done; rm -rf "$tmp"' EXIT
+		trap 'findmnt -rno TARGET | grep -F "$tmp/" | sort -r | xargs -r -d "\n" -n 1 umount; rm -rf "$tmp"' EXIT
 		return 0
 	fi
 	local how=(--mount)
@@ -143,7 +146,7 @@ pre_eabi() {
 # standard error; wrapped as the documents show it.
 qemu_command() {
 	printf '%s\n' "qemu-system-arm -M $1 -display none -monitor none -serial none \\" \
-		'      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \' "      -kernel $2"
+		"      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \\" "      -kernel $2"
 }
 # boot MACHINE CPU IMAGE: runs IMAGE on the emulated board MACHINE, on its
 # own core or on CPU when one is given, by qemu_command with the
@@ -179,7 +182,9 @@ qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tm
 # A block meant to be pasted into a kernel opens "<!-- paste: NAME -->"
 # (".\" paste: NAME") instead; a test builds it as pasted (tests/paste/).
 # The awk conditions for a block's first and last marks, NAME in name.
+# shellcheck disable=SC2016 # awk's $0
 block_opens='$0 == "<!-- " name " -->" || $0 == "<!-- paste: " name " -->" || $0 == ".\\\" " name || $0 == ".\\\" paste: " name'
+# shellcheck disable=SC2016 # awk's $0
 block_ends='$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name'
 # block DOC NAME: those lines.
 block() {

@@ -21,6 +21,7 @@ mkdir -p "$dir" || exit 1
 # The entries renamed: a one-line file's deb lines, a deb822 file's
 # stanzas, each suite this release's renamed and any other left out; an
 # entry with no suite left is left out.
+# shellcheck disable=SC2016 # an awk program
 rename='
 function renamed(suite,   base, suffix) {
 	base = suite; suffix = ""

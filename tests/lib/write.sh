@@ -70,7 +70,7 @@ writable() {
 # shown --whole DOC NAME FILE: DOC is FILE's lines whole, for files that
 # hold no block marks (debian/'s); NAME is what the writers call it.
 shown() {
-	local whole= doc name file rel writer=${VESKNS_WRITER:-a test} out
+	local whole='' doc name file rel writer=${VESKNS_WRITER:-a test} out
 	[ "$1" = --whole ] && { whole=1; shift; }
 	doc=$1 name=$2 file=$3
 	rel=$(realpath --relative-to="$top" "$doc")
@@ -119,20 +119,20 @@ with_words() {
 # that a write that fails (a read-only tree, a full disk) leaves every DOC
 # as it was; it fails, naming the DOC and why.
 put_files() {
-	local news=() docs=() new err
+	local news=() dests=() new err
 	while [ $# -ge 2 ]; do
 		new=$(dirname "$2")/.${2##*/}.new
 		if ! err=$(cp --no-preserve=mode,ownership "$1" "$new" 2>&1); then
 			rm -f "$new" "${news[@]}"
-			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${docs:+, and so are ${docs[*]#"$top"/}}"
+			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${dests[0]:+, and so are ${dests[*]#"$top"/}}"
 			return 1
 		fi
-		news+=("$new") docs+=("$2")
+		news+=("$new") dests+=("$2")
 		shift 2
 	done
 	local i
 	for i in "${!news[@]}"; do
-		mv -f "${news[$i]}" "${docs[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${docs[$i]#"$top"/}"; return 1; }
+		mv -f "${news[$i]}" "${dests[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${dests[$i]#"$top"/}"; return 1; }
 	done
 }
 # write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.

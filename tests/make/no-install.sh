@@ -15,6 +15,7 @@ src=$1
 # folder (tools/hold.sh), and dpkg, which names the machine.
 mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$(command -v mkdir)" "$(command -v flock)" \
 	"$(command -v dpkg)" "$tmp/bin/" || exit 1
+# shellcheck disable=SC2016 # the stub's own expansion
 printf '#!/bin/sh\necho "${STUB_UID:?}"\n' >"$tmp/bin/id"
 printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"

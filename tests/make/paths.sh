@@ -13,7 +13,7 @@
 src=$1
 # The characters the README says a path may not hold, as the Makefile's
 # refusal names them.
-odd=('$' "'" ':' '#' '%' 'ô' '"' '\' '(' '*' ';' ',' '=')
+odd=('$' "'" ':' '#' '%' 'ô' '"' "\\" '(' '*' ';' ',' '=')
 copy_tree "$src" "$copy" || exit 1
 for c in "${odd[@]}"; do
 	tree="$tmp/a${c}b/veskns"

@@ -16,6 +16,7 @@ copy_tree "$src" "$copy" && mkdir -p "$tmp/full" "$tmp/room" || exit 1
 # full COMMAND...: COMMAND with TMPDIR a full file system of its own, in
 # a mount namespace of a private user namespace.
 full() {
+	# shellcheck disable=SC2016 # the inner shell's $1
 	unshare -rm bash -c 'mount -t tmpfs -o size=64k veskns "$1" && { head -c 1M /dev/zero >"$1/fill"; } 2>/dev/null
 		dir=$1; shift; TMPDIR=$dir "$@"' full "$tmp/full" "$@"
 }
@@ -30,6 +31,7 @@ if [ ! -e "$copy/build" ]; then pass "TMPDIR full: nothing configured"; else fai
 # The proof, as CTest runs it, and the test library itself.
 for script in tests/proof/prove.sh tests/lib/lib.sh; do
 	command=("$copy/tests/proof/prove.sh" "$copy")
+	# shellcheck disable=SC2016 # the inner shell's $1
 	[ $script = tests/lib/lib.sh ] && command=(bash -c '. "$1" && pass ran' lib "$copy/tests/lib/lib.sh")
 	refused "$script, TMPDIR full" script.log "$said_full" -- full "${command[@]}"
 	if grep -qiE 'fetch|Debian 12' "$tmp/script.log"; then fail "$script, TMPDIR full, fetches: $(cat "$tmp/script.log")"; fi

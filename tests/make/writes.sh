@@ -16,8 +16,9 @@ src=$1
 mkdir -p "$tmp/bin" "$tmp/host" "$tmp/arm" || exit 1
 for name in ours loop libc; do for d in 0 64; do for s in 0 64; do
 	echo "\"$name/$d/$s\_min\",7,5.0,5.0,ns,"
-done; done; done | tr -d '\\' >"$tmp/host.csv"
+done; done; done | tr -d '\134' >"$tmp/host.csv"
 printf '#!/bin/sh\ncat %s\n' "$tmp/host.csv" >"$tmp/bin/host_bench"
+# shellcheck disable=SC2016 # the stub's own expansions
 printf '#!/bin/sh\n[ "$1" = --stated ] && { echo 10 2 3; exit; }\necho $((10 + 2 * $2 + 3 * $3)) 0\n' >"$tmp/bin/count"
 printf '#!/bin/sh\nexit 1\n' >"$tmp/bin/gnuplot"
 chmod +x "$tmp/bin/host_bench" "$tmp/bin/count" "$tmp/bin/gnuplot"
@@ -25,6 +26,7 @@ echo "host_bench=$tmp/bin/host_bench" >"$tmp/host/bench.env"
 printf 'count=%s\nimage=%s\n' "$tmp/bin/count" "$tmp/image" >"$tmp/arm/bench.env"
 documents="bench/README.md README.md bench/strcat.svg"
 printf 'before\n<!-- x -->\nold\n<!-- end x -->\nafter\n' >"$tmp/doc.md"
+# shellcheck disable=SC2016 # Markdown's fences
 printf '```\nnew\n```\n' >"$tmp/block"
 # A tree whose writer some.writer wrote doc.md's block x.
 mkdir -p "$tmp/tree/tests/written/doc.md" && printf 'some.writer|doc.md:x\n' >"$tmp/tree/tests/writers.txt" || exit 1
@@ -75,6 +77,7 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 		as_was "make bench when gnuplot fails" "$at/veskns"
 		continue
 	fi
+	# shellcheck disable=SC2016 # Markdown's fences
 	printf '```\nnewer\n```\n' >"$tmp/block"
 	if docs "$at/veskns"; then fail "$how: make docs's writing passed"; else failed_naming "$how: make docs's writing" "$at" docs.log "cannot write doc.md"; fi
 	if bench "$at/veskns" ""; then fail "$how: make bench passed"; else failed_naming "$how: make bench" "$at" bench.log "cannot write bench/README.md"; fi

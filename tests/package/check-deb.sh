@@ -35,10 +35,12 @@ ok() { echo "ok: $*"; passed=$((passed + 1)); }
 bad() { echo "FAIL: $1"; [ -z "${2:-}" ] || tail -n 30 "$2" | sed 's/^/  | /'; failed=$((failed + 1)); }
 # $packager, $another: the words that run a command as that user, in an
 # environment of its own.
+declare -a packager another
 for user in packager another; do
 	id -u $user >/dev/null 2>&1 || useradd --create-home $user || exit 1
 	declare -n as=$user
-	as=(setpriv --reuid=$user --regid=$user --init-groups env -i HOME=/home/$user USER=$user LOGNAME=$user
+	# shellcheck disable=SC2034 # as is $user's array, which the script reads by that name
+	as=(setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="/home/$user" USER="$user" LOGNAME="$user"
 		PATH=/usr/local/bin:/usr/bin:/bin)
 done
 unset -n as
@@ -83,7 +85,7 @@ else bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:
 if grep -qE '(^|[ /])arm-linux-gnueabi-g\+\+ .* -c .*strcat\.cpp' "$tmp/deb.log"; then
 	ok "the build log shows each compiler command"
 else bad "the build log shows no compiler command" "$tmp/deb.log"; fi
-debs=$(cd "$tree" && ls libveskns*.deb 2>/dev/null | paste -sd ' ')
+debs=$(cd "$tree" && find . -maxdepth 1 -name 'libveskns*.deb' -printf '%f\n' | sort | paste -sd ' ')
 if [ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ]; then
 	ok "the packages: $debs"
 else bad "the packages are '$debs'"; fi

@@ -15,14 +15,18 @@
 #   the top): console.h, a handler, and the Makefile's lines in order.
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
+# The options, which named sets.
+declare src prefix way
 named src prefix way -- "$@"
 read_facts
 machine=$board_machine cpu=$board_cpu ram=$board_ram format=$format_text t=$t_text append=$append_text file=$routine
 pasted=("${args[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
-readme=$src/README.md kernels=$src/doc/kernels.md manual=$src/man/veskns_strcat.9
+readme=$src/README.md kernels=$src/doc/kernels.md
 # What the handler gets for a null destination and a null source.
+# shellcheck disable=SC2059 # the report's own format, from the facts
 report_t=$(printf -- "$format" "" "$t" "$file" "$t_line")
+# shellcheck disable=SC2059 # the same
 report_append=$(printf -- "$format" "" "$append" "$file" "$append_line")
 
 # The kernel's folder beside a copy of the installed prefix, ../stage/usr,
@@ -160,6 +164,7 @@ recursive)
 	# The top Makefile's lines, then a sub-make in drivers/ that compiles
 	# the kernel's main file with the flags.
 	mkdir "$kernel/drivers" && mv "$kernel/kernel.c" "$kernel/console.h" "$kernel/drivers/" || exit 1
+	# shellcheck disable=SC2016 # make's $(MAKE)
 	{ code "$kernels" "make recursive"; printf 'all:\n\t$(MAKE) -C drivers\n'; } >"$kernel/Makefile"
 	makefile "$kernel/drivers/Makefile"
 	printf '%s\n' 'CC = arm-linux-gnueabi-gcc' 'all: kernel.o' >>"$kernel/drivers/Makefile"
@@ -232,9 +237,9 @@ debugging)
 		grep -qE '^#2 .*kernel_main \(\)' "$tmp/gdb.log"; then
 		pass "bt in the handler: veskns_kern_assert, veskns_strcat, kernel_main"
 	else fail "bt does not show the handler called by veskns_strcat called by kernel_main"; fi
-	if grep -qE '^\$1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log"; then pass "saved_append is the source, \"kernel string\""
+	if grep -qE '^[$]1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log"; then pass "saved_append is the source, \"kernel string\""
 	else fail "print saved_append does not give the source, \"kernel string\""; fi
-	if grep -qxE '\$2 = 0x0' "$tmp/gdb.log"; then pass "saved_t is the null destination"
+	if grep -qxE '[$]2 = 0x0' "$tmp/gdb.log"; then pass "saved_t is the null destination"
 	else fail "print saved_t does not give the null destination"; fi
 	if grep -qxF "kernel string" "$tmp/qemu.err"; then pass "the kernel printed through semihosting, on qemu's standard error, before the handler"
 	else fail "qemu did not print the kernel's first line on its standard error:"$'\n'"$(cat "$tmp/qemu.out" "$tmp/qemu.err")"; fi

@@ -23,6 +23,7 @@ cases=(
 for c in "${cases[@]}"; do
 	IFS='|' read -r env stub start want <<<"$c"
 	step=${stub%%:*} said=${stub#*:}
+	# shellcheck disable=SC2016 # the stub's own expansion
 	printf '#!/bin/sh\nfor a; do [ "$a" = %s ] || [ %s = any ] && { echo "%s"; exit 100; }; done\nexit 0\n' \
 		"$step" "$step" "$said" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/frama-c" "$tmp/bin/apt-get"

@@ -105,3 +105,8 @@ proof_tools() {
 	proof_works || { proof_why="Debian 12's Frama-C 25, fetched into $proof_cache, does not run: $(tail -n 1 "$tmp/wp-detect.log")"; return 1; }
 	proof_from="Debian 12's packages in $proof_cache"
 }
+# proof_said: the tools proof_tools set up, where from, and the seconds
+# their fetch took.
+proof_said() {
+	echo "tools: $(frama-c -version | head -n 1 | sed 's/^/Frama-C /'), $(why3 --version), from $proof_from; fetched in $fetched s"
+}

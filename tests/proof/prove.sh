@@ -26,7 +26,7 @@ proof_tools "$src" || {
 	fail "proof not run: $proof_why"
 	exit 1
 }
-echo "tools: $(frama-c -version | head -n 1 | sed 's/^/Frama-C /'), $(why3 --version), from $proof_from; fetched in $fetched s"
+proof_said
 # The file is C++ for the compilers and C for Frama-C, read as an ILP32
 # little-endian machine like the target. Volatile locals are read as
 # ordinary ones; the handler changes nothing (its assigns clause). The

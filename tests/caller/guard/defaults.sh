@@ -45,6 +45,7 @@ command=$(sed -n 's/^ *"command": "\(.*kernel\/kernel\.c\)",\{0,1\}$/\1/p' "$dir
 for flag in $flags; do
 	case " $command " in *" $flag "*) ;; *) fail "kernel.c is compiled without $flag: $command" ;; esac
 done
+# shellcheck disable=SC2086 # the compile command, a word each
 library=$(printf '%s\n' $command | grep -E '^-(W|O|g$)' | tr '\n' ' ')
 if [ -z "$library" ]; then pass "kernel.c takes the shared flags ($flags) and no warning or optimisation of the library's"
 else fail "kernel.c is compiled with the library's $library: $command"; fi
