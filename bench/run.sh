@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/write.sh"
 host_bench='' count='' image=''
 for tree in "$1" "$2"; do
-	# shellcheck disable=SC1091
+	# shellcheck source=/dev/null # the build writes it
 	. "$tree/bench.env" || { fail "$tree names no benchmark programs: build it with its tests first"; exit 1; }
 done
 read -r FIXED SCAN COPY < <("$count" --stated) || { fail "no stated cost from $count"; exit 1; }

@@ -43,7 +43,7 @@ check_both="/usr/src/googletest/CMakeLists.txt=googletest /usr/include/unicorn/u
 	/usr/include/gelf.h=libelf-dev pkg-config=pkgconf git=git mandoc=mandoc man=man-db clang=clang"
 check_host="/usr/share/man/man3/strcat.3.gz=manpages-dev
 	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base
-	dpkg-source=dpkg-dev"
+	dpkg-source=dpkg-dev shellcheck=shellcheck"
 check_arm="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm gdb-multiarch=gdb-multiarch
 	arm-none-eabi-gcc=gcc-arm-none-eabi meson=meson ld.lld=lld"
 # holds "A !B...": true when the build's profiles hold A and not B, as

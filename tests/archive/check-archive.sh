@@ -40,7 +40,7 @@ if [ "$arch" = arm ]; then
 	# went on to use.
 	asked=${ARM_FLAGS:-}
 	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="$ARM_DEFAULT_LEVEL $asked"
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the flags, a word each
 	"$CC" -mfloat-abi=soft $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
 	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }
 	want=$(tag "$tmp/level.o") got=$(tag "$archive")

@@ -33,7 +33,7 @@ if [ -n "$lacking" ]; then
 fi
 
 if [ -n "$doc" ]; then
-	# shellcheck disable=SC2016
+	# shellcheck disable=SC2016 # the shown command's own $?
 	qemu_command "$board" "\$BUILD/$(realpath --relative-to="$build" "$image")"'; echo "exit $?"' >"$tmp/command"
 	BUILD=$build QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" bash "$tmp/command" \
 		</dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"

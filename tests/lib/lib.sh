@@ -16,7 +16,7 @@ set -uo pipefail
 export LC_ALL=C
 # The top of the library's tree, which holds these scripts.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck disable=SC2046
+# shellcheck disable=SC2046 # the names, a word each
 unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
 	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \

@@ -43,7 +43,7 @@ do
 	# shellcheck disable=SC2086 # the row's words
 	passes "make install $args${env:+ ($env exported)}" install$n.log env $env make install DESTDIR="$tmp/stage$n" $args &&
 		installed "make install $args" "$tmp/stage$n" "$lib" "$include" "$man"
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the case's variables and arguments, a word each
 	passes "make uninstall $args" uninstall$n.log env $env make uninstall DESTDIR="$tmp/stage$n" $args
 	if [ -z "$(find "$tmp/stage$n" -type f)" ]; then pass "make uninstall $args leaves no file"
 	else fail "make uninstall $args leaves $(cd "$tmp/stage$n" && find . -type f | head -3)"; fi

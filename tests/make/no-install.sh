@@ -53,7 +53,7 @@ for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_
 	# a package build or with NO_INSTALL, for any user.
 	# A package build's variables and NO_INSTALL stop it; TREES does not.
 	stops=$(grep -oE '(DEB_[A-Z_]+|NO_INSTALL)=' <<<"$env $args" || :)
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the case's variables and arguments, a word each
 	if env -i PATH=/usr/bin:/bin $env $args sh "$copy/cmake/need-debian.sh" may-fetch >"$tmp/may.log"; then
 		if [ -z "$stops" ] && [ ! -s "$tmp/may.log" ]; then pass "$what: may-fetch allows it"
 		else fail "$what: may-fetch allows it"; fi

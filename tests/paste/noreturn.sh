@@ -79,7 +79,7 @@ compilers=(
 # without a warning, HOW checked syntax alone unless told (the flow that
 # finds a missing return is the code's); what it said in cc.log.
 compiles() {
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the compiler and the flags, a word each
 	$1 -std="$2" -Wall -Wextra -Werror -pedantic ${4:--fsyntax-only} -I"$inc" -I. "$3" >cc.log 2>&1
 }
 for entry in "${compilers[@]}"; do
