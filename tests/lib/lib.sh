@@ -79,10 +79,12 @@ copy_tree() {
 	# A folder that held build folders alone, as the presets' build/ does
 	# (make marks its own), is left empty by them: it goes too.
 	local dir
-	(cd "$1" && find . -name .git -prune -o -name CACHEDIR.TAG -printf '%h\n') | while read -r dir; do
-		dir=${dir%/*}
-		while [ "$dir" != . ] && rmdir "$2/$dir" 2>/dev/null; do dir=${dir%/*}; done
-	done
+	# The build folders are not walked: other tests write in them now.
+	(cd "$1" && find . -name .git -prune -o -type d -exec test -e '{}/CACHEDIR.TAG' ';' -prune -print 2>/dev/null) |
+		while read -r dir; do
+			dir=${dir%/*}
+			while [ "$dir" != . ] && rmdir "$2/$dir" 2>/dev/null; do dir=${dir%/*}; done
+		done
 }
 
 # own_mounts SCRIPT ARGS...: unless this is that run, SCRIPT runs again,
