@@ -26,8 +26,14 @@
 #   --reports PAGE   PAGE's block "reports" shows the reports it printed
 #                    (its writer)
 #   --configured     the build must pass; nothing is run
-#   --refused REGEX  the build must fail, saying what REGEX matches (an
-#                    extended regex over the whole output, lines and all)
+#   --refused FILE   the build must fail, printing FILE's messages
+#                    (tests/caller/expected/): each line but comments and
+#                    blanks is the project's own text, in the order the
+#                    build prints them, wherever a tool breaks or
+#                    prefixes its lines; @NAME@ in it stands for a --with
+#                    or --like value
+#   --with NAME=VALUE  ... @NAME@ is VALUE; a NAME given again, any of them
+#   --like NAME=ERE  ... @NAME@ is what ERE matches: a tool's own words
 #   --message TEXT   ... and the message shown is the lines from the one
 #                    that begins with TEXT
 #   --shown NAME     the block of DOC that shows what it printed (default
@@ -41,13 +47,14 @@
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/write.sh"
-readme=${README:?} blocks=() env=() allowed=() lines='' run='' board='' cpu='' reports='' message='' refused='' name='caller output' configured=''
+readme=${README:?} blocks=() env=() with=() allowed=() lines='' run='' board='' cpu='' reports='' message='' refused='' name='caller output' configured=''
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
 	case $1 in
 	--vendor) copy_tree "$top" "$2" || exit 1 ;;
 	--refused) refused=$2 ;;
+	--with|--like) with+=("$1" "$2") ;;
 	--clean) rm -rf "$2" && mkdir -p "$2" ;;
 	--lines) lines=$2 ;;
 	--block) blocks+=("$2") ;;
@@ -67,6 +74,37 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 done
 shift
 
+# expected FILE [--with|--like NAME=VALUE]...: FILE's messages as one
+# extended regex over the build's output with its blanks, line breaks
+# among them, made one space: each message its literal text, one blank
+# for any, the messages in order with anything between them.
+expected() {
+	local file=$1 line re='' name value alt
+	shift
+	[ -s "$file" ] || { echo "there is no expected message file $file"; return 1; }
+	local -A alts=()
+	while [ $# -gt 0 ]; do
+		name=${2%%=*} value=${2#*=}
+		[ "$1" = --like ] || value=$(printf '%s' "$value" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+		alts[$name]+=${alts[$name]:+|}$value
+		shift 2
+	done
+	while IFS= read -r line; do
+		case $line in '#'* | '') continue ;; esac
+		line=$(printf '%s' "$line" | tr -s '[:space:]' ' ' | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+		for name in "${!alts[@]}"; do
+			alt="(${alts[$name]})"
+			line=${line//"@$name@"/"$alt"}
+		done
+		case $line in *@[A-Z_]*@*)
+			[[ $line =~ @[A-Z_]+@ ]] && { echo "$file: ${BASH_REMATCH[0]} has no --with or --like value"; return 1; } ;;
+		esac
+		re+=${re:+.*}$line
+	done <"$file"
+	[ -n "$re" ] || { echo "$file holds no message"; return 1; }
+	printf '%s\n' "$re"
+}
+
 if [ -n "$lines" ]; then
 	code "$doc" "${blocks[@]}" >"$lines"
 	[ -s "$lines" ] || { fail "${doc##*/} has no Makefile lines in ${blocks[*]}"; exit 1; }
@@ -79,9 +117,11 @@ fi
 rc=$?
 if [ -n "$refused" ]; then
 	cat "$tmp/build.log"
+	said=$(expected "$refused" "${with[@]}") || { fail "$said"; exit 1; }
 	if [ $rc = 0 ]; then fail "the build was not refused"
-	elif grep -zqE -- "$refused" "$tmp/build.log"; then pass "refused, saying: $refused"
-	else fail "refused, but without saying: $refused"; fi
+	elif tr -s '[:space:]' ' ' <"$tmp/build.log" | grep -qE -- "$said"; then
+		pass "refused, saying ${refused##*/}'s messages"
+	else fail "refused, but without saying ${refused##*/}'s messages: $said"; fi
 	[ -n "$message" ] || exit $status
 	# CMake's message, as it prints it: from TEXT on, while its lines are
 	# indented or blank.
