@@ -220,8 +220,7 @@ configure-tests:
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package
 # build) says why, from the tree's junit.xml.
-NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/junit.xml 2>/dev/null | \
-	sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/\x27/g; s/&amp;/\&/g'
+NOT_RUN   = sh tools/junit-out.sh $$TREE/junit.xml 2>/dev/null | grep -E '^(not run|proof: not run)'
 check: configure-tests
 	@$(if $(filter host,$(TREES)),ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
 		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved",:)

@@ -166,9 +166,9 @@ caller() {
 		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1 &&
 		ok "$way: $what" || bad "$way: $what" "$tmp/$way.log"
 }
-# The first board of the facts, which runs the default build's level.
+# The first board of the default level, as the facts give it.
 fact() { cmake -P "$tree/tests/lib/fact.cmake" "$@"; }
-board=$(fact boards 0 machine) ram=$(fact boards 0 ram)
+board=$(fact --first-board machine) ram=$(fact --first-board ram)
 make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr RAM_BASE="$ram")
 echo "== callers, as packager, against /usr"
 booted="built with VESKNS=/usr and booted on $board"
