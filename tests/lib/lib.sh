@@ -15,9 +15,12 @@ set -uo pipefail
 export LC_ALL=C
 # The top of the library's tree, which holds these scripts.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# make_list NAME: the names of tools/build-environment.mk's list NAME
+# (VESKNS_MAKE_OWN, make's own variables; VESKNS_MAKE_STATE, what a make
+# hands the makes it runs), a line each.
+make_list() { sed -n "s/^$1 = //p" "$top/tools/build-environment.mk" | tr ' ' '\n'; }
 # shellcheck disable=SC2046
-unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
-	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
+unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") $(make_list VESKNS_MAKE_STATE) \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
 	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
