@@ -160,11 +160,12 @@ function(veskns_writes test)
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${doc})
     if(NOT rel MATCHES "^debian/")
-      file(STRINGS ${doc} marks REGEX "^(<!-- (end |paste: )?${name} -->|\\.\\\\\" (end |paste: )?${name})$")
-      list(LENGTH marks n)
+      # Its marks counted by tests/lib/marks.awk, their spelling's home.
+      execute_process(COMMAND awk -v count=1 -v "name=${name}" -f ${PROJECT_SOURCE_DIR}/tests/lib/marks.awk ${doc}
+        OUTPUT_VARIABLE n OUTPUT_STRIP_TRAILING_WHITESPACE)
       if(NOT n EQUAL 2)
         message(FATAL_ERROR "veskns_writes(${test}): ${rel} has no block '${name}' "
-          "between a line '<!-- ${name} -->' (or '<!-- paste: ${name} -->'; .\\\" ${name} in a manual page) and its end line")
+          "between its opening and end lines, as tests/lib/marks.awk spells them")
       endif()
     endif()
     foreach(writer IN LISTS writers)
