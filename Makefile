@@ -228,8 +228,10 @@ check: configure-tests
 
 # The README's promise on freshly made Debian 12, 13, testing and unstable
 # roots, as root: the tree as a release tarball holds it, make and make
-# check there, then make check again in a hostile environment
-# (tests/lib/check-fresh.sh).
+# check there, then make check again in a hostile environment; and make
+# and make check on Debian 12 arm64 and armhf roots emulated by qemu-user,
+# their ARM archive compared with Debian 12's (tests/lib/check-fresh.sh,
+# doc/hosts.md).
 check-fresh:
 	tests/lib/check-fresh.sh $(CURDIR)
 
@@ -296,7 +298,9 @@ help:
 	@echo "              make prove as a user, again with a packager's flags,"
 	@echo "              MAKEFLAGS, a blank in TMPDIR"
 	@echo "              and BUILD elsewhere; then make deb's packages built twice,"
-	@echo "              linted, installed and used"
+	@echo "              linted, installed and used; make and make check on"
+	@echo "              emulated Debian 12 arm64 and armhf roots, their ARM"
+	@echo "              archive the same bytes as Debian 12's (doc/hosts.md)"
 	@echo "make docs     write anew every block of the documents that shows what the"
 	@echo "              code prints (make check holds them); make bench writes the"
 	@echo "              benchmark's"

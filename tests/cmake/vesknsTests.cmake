@@ -291,3 +291,55 @@ function(_veskns_facts_header)
   file(CONFIGURE OUTPUT ${dir}/facts.sh CONTENT "# Written by the build from cmake/facts.json and ${_veskns_routine}.\n${lines}" @ONLY)
 endfunction()
 _veskns_facts_header()
+
+# The trees built beside this one, this one among them (VESKNS_TREES_BUILT,
+# which a test that needs the other tree reads). Configured by make, they
+# are make's TREES. Configured by a preset or by hand (VESKNS_TREES empty),
+# the tree knows itself, and the other where that tree's folder beside it
+# holds its archive and its tests: what a test of the other's files needs.
+# Written for the scripts into trees.txt (lib.sh's built_trees).
+function(_veskns_trees_built)
+  veskns_path(make_build make_build)
+  set(other arm)
+  if(VESKNS_ARM)
+    set(other host)
+  endif()
+  set(built ${VESKNS_TREES_BUILT})
+  if(VESKNS_TREES STREQUAL "")
+    set(built ${VESKNS_KIND})
+    if(EXISTS ${make_build}/${other}/libveskns.a AND EXISTS ${make_build}/${other}/tests/writers.txt)
+      list(APPEND built ${other})
+    endif()
+  endif()
+  list(JOIN built " " text)
+  file(CONFIGURE OUTPUT ${_veskns_tests_bin}/trees.txt CONTENT "${text}\n" @ONLY)
+  set(VESKNS_TREES_BUILT ${built} PARENT_SCOPE)
+endfunction()
+_veskns_trees_built()
+# veskns_other_tree(BUILT WHY): BUILT, whether the other tree is built
+# beside this one; WHY, for a test that needs it and is not run, where it
+# is not: "the host tree, which ...", naming what builds it.
+function(veskns_other_tree built why)
+  veskns_path(make_build make_build)
+  set(other arm)
+  set(name ARM)
+  if(VESKNS_ARM)
+    set(other host)
+    set(name host)
+  endif()
+  if(other IN_LIST VESKNS_TREES_BUILT)
+    set(${built} ON PARENT_SCOPE)
+  else()
+    set(${built} OFF PARENT_SCOPE)
+  endif()
+  if(NOT VESKNS_TREES STREQUAL "")
+    set(text "the ${name} tree, which TREES=${VESKNS_TREES} leaves out: make check builds both")
+  elseif(make_build STREQUAL "${PROJECT_SOURCE_DIR}/build")
+    set(text "the ${name} tree, which ${make_build}/${other} does not hold built with its tests: run \
+cmake --workflow --preset ${other} first, or make check")
+  else()
+    set(text "the ${name} tree, which ${make_build}/${other} does not hold built with its tests: build it there \
+with its tests first, or run make check")
+  endif()
+  set(${why} "${text}" PARENT_SCOPE)
+endfunction()

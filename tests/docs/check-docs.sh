@@ -9,14 +9,16 @@
 # Makefile lines of doc/kernels.md give this build's; the prose names the
 # default level and its first board.
 # usage: check-docs.sh --src=DIR --archive=FILE --made=DIR --writers=LIST:LIST
+#   [--without=WHY]
 #   --made: the folder of the blocks the build wrote from the facts
 #   (figures.md, figures.9, format.9, boards.md); --writers: both trees'
 #   lists of writers (TREE/tests/writers.txt), joined by ":". The facts
 #   are the build's (read_facts); the C compiler is CC, which the test
-#   sets to the build's.
+#   sets to the build's. --writers=- --without=WHY: the host tree is not
+#   built beside this one, WHY saying which it is and what builds it.
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
-named src archive made writers -- "$@"
+named src archive made writers without? -- "$@"
 read_facts
 format=$format_text kind=$kind_text t=$t_text append=$append_text file=$routine flags=$caller_flags
 board=$board_machine cpu=$board_cpu
@@ -28,10 +30,10 @@ shown "$manual" figures "$made/figures.9"
 shown "$manual" format "$made/format.9"
 shown "$src/tests/README.md" boards "$made/boards.md"
 # The writers of both trees, TREE/tests/writers.txt, joined by ":"; "-"
-# where make built the ARM tree alone (TREES=arm), which has not the
-# host tree's.
+# where the ARM tree is built alone (make's TREES=arm, or its preset),
+# which has not the host tree's.
 if [ "$writers" = - ]; then
-	echo "not run: tests/README.md's writers, which both trees' tests make: make built no host tree (TREES=arm)"
+	echo "not run: tests/README.md's writers, which both trees' tests make: they need ${without:-the host tree}"
 else
 	{
 		echo '| test | writes |' && echo '|---|---|'

@@ -15,7 +15,11 @@
 # gives the same ARM archive; last, make deb's packages are built as a user,
 # linted, built again to the same bytes, installed and used, and
 # debian/tests/ passes under autopkgtest on the root itself
-# (tests/package/check-deb.sh).
+# (tests/package/check-deb.sh). Beside them, Debian 12 roots of arm64 and
+# armhf hosts, emulated by qemu-user (tests/lib/foreign-root.sh), the
+# same apt sources and settings: `make`, whose ARM archive is the same
+# bytes as the Debian 12 root's, a host archive of that machine's, and
+# `make check`, proving every goal (doc/hosts.md).
 # mmdebstrap mounts each root in its own mount namespace and removes it,
 # also on failure.
 # usage: check-fresh.sh [SOURCE_DIR]
@@ -23,7 +27,9 @@
 set -euo pipefail
 export LC_ALL=C
 
-if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the release
+# In a root, as root: --inside from /srv, $2 the release; --emulated in
+# /root/veskns of an emulated root, which foreign-root.sh made with make.
+if [ "${1:-}" = --inside ] || [ "${1:-}" = --emulated ]; then
 	passed=0 failed=0
 	ok() { echo "ok: $*"; passed=$((passed + 1)); }
 	# bad STEP LOG: STEP failed; the end of its log shown
@@ -33,8 +39,16 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the relea
 	run() {
 		local log=$1 rc=0; shift; { printf '=='; printf ' %q' "$@"; echo; } | tee "$log"
 		"$@" >>"$log" 2>&1 || rc=$?
-		grep -E 'installing from Debian|install them with|% tests passed|^[[:space:]]+[0-9]+ - ' "$log" || :
+		grep -E 'installing from Debian|install them with|% tests passed|^[[:space:]]+[0-9]+ - |^(proof: )?not run' "$log" || :
 		return $rc
+	}
+	# proved BUILD WHAT LOG: the proof in BUILD's last make check proved
+	# every goal; its tools and timings shown, from that run's output in
+	# the host tree's junit.xml, into LOG.
+	proved() {
+		sh /root/veskns/tools/junit-out.sh "$1/host/junit.xml" host.proof >"$3" 2>/dev/null || :
+		sed -nE 's/^(tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
+		if grep -q '^ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
 	}
 	unpack() { mkdir -p "$1" && tar -C "$1" --strip-components=1 -xzf /srv/veskns.tar.gz; }
 	export DEBIAN_FRONTEND=noninteractive
@@ -45,6 +59,24 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the relea
 		/etc/apt/sources.list.d/* 2>/dev/null |
 		grep -vE "^[[:space:]]*$rel(-updates|-security|-backports)?\$" | paste -sd ' ' || :)
 	if [ -z "$others" ]; then ok "the apt sources name $rel alone"; else bad "the apt sources name $others besides $rel" /dev/null; fi
+	mkdir -p /srv/out # what the run outside reads: the ARM archive
+
+	# An emulated ARM host: make and make check as root, its host archive
+	# of this machine's own code; what emulation cannot run is left out by
+	# its tree's configuration, saying why. Its ARM archive is compared
+	# outside with an x86-64 root's.
+	if [ "$1" = --emulated ]; then
+		if run /srv/make.log make; then ok "make as root"; else bad "make as root" /srv/make.log; fi
+		cp build/arm/libveskns.a /srv/out/ 2>/dev/null || :
+		machine() { readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p' | sort -u; }
+		if [ -n "$(machine /bin/sh)" ] && [ "$(machine build/host/libveskns.a)" = "$(machine /bin/sh)" ]; then
+			ok "the host archive is for this machine, $(machine /bin/sh)"
+		else bad "the host archive is for $(machine build/host/libveskns.a), not this machine's $(machine /bin/sh)" /dev/null; fi
+		if run /srv/check.log make check; then ok "make check as root"; else bad "make check as root" /srv/check.log; fi
+		proved build "make check as root proved every goal" /srv/proof.log
+		echo "fresh: $passed passed, $failed failed"
+		exit $((failed > 0))
+	fi
 	# What the README has a user install first.
 	echo "== apt-get install make"
 	{ apt-get update && apt-get install -y make; } >/srv/apt.log 2>&1 || bad "apt-get install make" /srv/apt.log
@@ -71,15 +103,8 @@ if [ "${1:-}" = --inside ]; then # in the root, as root, from /srv; $2 the relea
 
 	unpack /root/veskns
 	if run /srv/make.log env -C /root/veskns make; then ok "make as root"; else bad "make as root" /srv/make.log; fi
+	cp /root/veskns/build/arm/libveskns.a /srv/out/ 2>/dev/null || :
 	if run /srv/check.log env -C /root/veskns make check; then ok "make check as root"; else bad "make check as root" /srv/check.log; fi
-	# proved BUILD WHAT LOG: the proof in BUILD's last make check proved
-	# every goal; its tools and timings shown, from that run's output in
-	# the host tree's junit.xml, into LOG.
-	proved() {
-		sh /root/veskns/tools/junit-out.sh "$1/host/junit.xml" host.proof >"$3" 2>/dev/null || :
-		sed -nE 's/^(tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
-		if grep -q '^ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
-	}
 	proved /root/veskns/build "make check as root proved every goal" /srv/proof.log
 	if run /srv/prove.log setpriv --reuid=user --regid=user --init-groups env -C /home/user/veskns HOME=/home/user make prove
 	then ok "make prove as an ordinary user"; else bad "make prove as an ordinary user" /srv/prove.log; fi
@@ -146,50 +171,79 @@ for key in Acquire::Check-Valid-Until Acquire::Check-Date; do
 	while IFS= read -r line; do aptopts+=("--aptopt=$line"); done < <(apt-config dump "$key")
 done
 
-# run_release RELEASE: the steps above in a fresh root of RELEASE, its
-# output in $tmp/RELEASE.log and its seconds in $tmp/RELEASE.seconds;
-# shown from the first step in the root on, the rest kept for a failure.
-run_release() {
+# run_root ROOT: the steps above in a fresh root, its output in
+# $tmp/ROOT.log, its seconds in $tmp/ROOT.seconds and its ARM archive in
+# $tmp/ROOT.out; shown from the first step in the root on, the rest kept
+# for a failure. ROOT is a release of this machine's, or ARCH-RELEASE,
+# a release of another machine's, emulated (tests/lib/foreign-root.sh).
+run_root() {
 	local rel=$1 list start=$SECONDS rc=0
-	mapfile -t list < <("$src/tests/lib/release-sources.sh" "$rel" "$tmp/$rel") && [ ${#list[@]} -gt 0 ] || return 1
-	# The root is a machine as Debian's installer leaves one, whose
-	# /etc/hosts names localhost (gdb's "target remote :PORT" looks it up).
-	# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
-	TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase "${aptopts[@]}" \
-		--customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" >"$1/etc/hosts"' \
-		--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
-		--customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside '"$rel" \
-		"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1 || rc=$?
-	echo $((SECONDS - start)) >"$tmp/$rel.seconds"
-	return $rc
+	mkdir -p "$tmp/$1.out"
+	case $1 in
+	*-*)
+		RELEASE=${1#*-} "$src/tests/lib/foreign-root.sh" --keep "$tmp/$1.root" --source "$src" "${1%%-*}" \
+			bash tests/lib/check-fresh.sh --emulated "${1#*-}" </dev/null >"$tmp/$1.log" 2>&1 || rc=$?
+		cp "$tmp/$1.root/srv/out/libveskns.a" "$tmp/$1.out/" 2>/dev/null || :
+		rm -rf --one-file-system "$tmp/$1.root" ;;
+	*)
+		mapfile -t list < <("$src/tests/lib/release-sources.sh" "$rel" "$tmp/$rel") && [ ${#list[@]} -gt 0 ] || return 1
+		# The root is a machine as Debian's installer leaves one, whose
+		# /etc/hosts names localhost (gdb's "target remote :PORT" looks
+		# it up); its steps' status is read after its ARM archive is out.
+		# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
+		TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase "${aptopts[@]}" \
+			--customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" >"$1/etc/hosts"' \
+			--customize-hook="copy-in \"$tmp/veskns.tar.gz\" \"$tmp/check-fresh.sh\" /srv" \
+			--customize-hook='rc=0; chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash /srv/check-fresh.sh --inside '"$rel"' || rc=$?; mkdir -p "$1/srv/out" && echo $rc >"$1/srv/out/rc"' \
+			--customize-hook="sync-out /srv/out \"$tmp/$rel.out\"" \
+			"$rel" /dev/null "${list[@]}" </dev/null >"$tmp/$rel.log" 2>&1 || rc=$?
+		[ "$rc" != 0 ] || rc=$(cat "$tmp/$rel.out/rc" 2>/dev/null || echo 1) ;;
+	esac
+	echo $((SECONDS - start)) >"$tmp/$1.seconds"
+	return "$rc"
 }
 
-# The releases side by side, one for each three processors (one at a time
+# The roots side by side, one for each three processors (one at a time
 # on a machine of two, where more would leave the benchmark's figures to
-# the others), each reported whole in order.
+# the others), the emulated ones, the longest, first; each reported whole
+# in order.
 chmod 755 "$tmp" # apt downloads as an unprivileged user
-releases=(bookworm trixie forky sid)
-declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13" [forky]="Debian testing" [sid]="Debian unstable")
+roots=(arm64-bookworm armhf-bookworm bookworm trixie forky sid)
+declare -A name=([bookworm]="Debian 12" [trixie]="Debian 13" [forky]="Debian testing" [sid]="Debian unstable"
+	[arm64-bookworm]="Debian 12 arm64" [armhf-bookworm]="Debian 12 armhf")
 at_once=$(($(nproc) / 3))
 [ "$at_once" -ge 1 ] || at_once=1
-for rel in "${releases[@]}"; do
+for root in "${roots[@]}"; do
 	while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || :; done
-	{ rc=0; run_release "$rel" || rc=$?; echo $rc >"$tmp/$rel.rc"; } &
+	{ rc=0; run_root "$root" || rc=$?; echo $rc >"$tmp/$root.rc"; } &
 done
 wait
+here=$(dpkg --print-architecture)
 failed=0 skipped=0
-for rel in "${releases[@]}"; do
-	rc=$(cat "$tmp/$rel.rc" 2>/dev/null || echo 1)
-	echo "==== ${name[$rel]} ($rel)"
-	awk '/^== /{on=1} on && !/^I: /' "$tmp/$rel.log"
-	if [ "$rc" = 0 ]; then echo "check-fresh: ${name[$rel]}: all passed in $(cat "$tmp/$rel.seconds") s"
-	elif ! grep -q '^== ' "$tmp/$rel.log" && grep -qE "$offline" "$tmp/$rel.log"; then
-		echo "check-fresh: ${name[$rel]}: SKIPPED: Debian's archive cannot be reached"; skipped=$((skipped + 1))
+for root in "${roots[@]}"; do
+	rc=$(cat "$tmp/$root.rc" 2>/dev/null || echo 1)
+	case $root in
+	*-*) echo "==== ${name[$root]}, emulated (${root#*-})" ;;
+	*) echo "==== ${name[$root]} ($root)" ;;
+	esac
+	awk '/^== /{on=1} on && !/^(I|foreign-root): /' "$tmp/$root.log"
+	# An emulated root's ARM archive is the same bytes as this machine's
+	# root's of the same release, or else this machine's own build's.
+	if [ "$rc" = 0 ] && [ "$root" != "${root#*-}" ]; then
+		theirs=$tmp/${root#*-}.out/libveskns.a whose="${name[${root#*-}]} $here's"
+		[ -f "$theirs" ] || theirs=$src/build/arm/libveskns.a whose="this machine's ($here), $src/build/arm"
+		if cmp "$tmp/$root.out/libveskns.a" "$theirs" >"$tmp/$root.cmp" 2>&1; then
+			echo "ok: the ARM archive is byte-identical to $whose"
+		else echo "FAIL: the ARM archive differs from $whose"; sed 's/^/  | /' "$tmp/$root.cmp"; rc=1; fi
+	fi
+	if [ "$rc" = 0 ]; then echo "check-fresh: ${name[$root]}: all passed in $(cat "$tmp/$root.seconds") s"
+	elif ! grep -q '^== ' "$tmp/$root.log" && grep -qE "$offline" "$tmp/$root.log"; then
+		echo "check-fresh: ${name[$root]}: SKIPPED: Debian's archive cannot be reached"; skipped=$((skipped + 1))
 	else
-		grep -q '^== ' "$tmp/$rel.log" || tail -n 40 "$tmp/$rel.log"
-		echo "check-fresh: ${name[$rel]}: FAILED after $(cat "$tmp/$rel.seconds" 2>/dev/null) s"; failed=$((failed + 1))
+		grep -q '^== ' "$tmp/$root.log" || tail -n 40 "$tmp/$root.log"
+		echo "check-fresh: ${name[$root]}: FAILED after $(cat "$tmp/$root.seconds" 2>/dev/null) s"; failed=$((failed + 1))
 	fi
 done
 if [ $failed -gt 0 ]; then echo "check-fresh: FAILED after $SECONDS s"; exit 1; fi
-[ $skipped -lt ${#releases[@]} ] || skip "mmdebstrap could not fetch the packages"
+[ $skipped -lt ${#roots[@]} ] || skip "mmdebstrap could not fetch the packages"
 echo "check-fresh: all passed in $SECONDS s"

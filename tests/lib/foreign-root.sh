@@ -6,8 +6,8 @@
 # qemu-user-static is unpacked into a folder, and its handler registered
 # only in the binfmt_misc of a user namespace of our own (Linux 6.7 and
 # later give each user namespace one), in which mmdebstrap makes the root
-# from the machine's apt sources (tests/lib/release-sources.sh) and the
-# root runs. The root holds the tree as make dist packs it, unpacked in
+# from the machine's apt sources (tests/lib/release-sources.sh) and its
+# settings of Release files' dates, and the root runs. The root holds the tree as make dist packs it, unpacked in
 # /root/veskns, and make, as the README has a user install it first;
 # COMMAND runs there as root under bash -c, its exit status ours. The
 # seconds spent making the root and running COMMAND are said last.
@@ -61,11 +61,18 @@ if [ "${1:-}" = --in-namespace ]; then # root of a user namespace of our own
 	echo ":qemu-$machine:M::$magic:$mask:$qemu:OCF" >/proc/sys/fs/binfmt_misc/register
 	if [ "$make_root" = yes ]; then
 		mapfile -t list < "$tmp/sources"
+		# The machine's apt settings of Release files' dates, as make
+		# check-fresh's roots take them, so that a frozen mirror's
+		# expired ones do not stop it.
+		aptopts=()
+		for key in Acquire::Check-Valid-Until Acquire::Check-Date; do
+			while IFS= read -r line; do aptopts+=("--aptopt=$line"); done < <(apt-config dump "$key")
+		done
 		start=$SECONDS
 		# The root is a machine as Debian's installer leaves one, whose
 		# /etc/hosts names localhost.
 		# shellcheck disable=SC2016 # "$1", the root, is for mmdebstrap's sh
-		TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase --architectures="$arch" \
+		TMPDIR=$tmp mmdebstrap --mode=unshare --variant=minbase --architectures="$arch" "${aptopts[@]}" \
 			--customize-hook='printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" >"$1/etc/hosts"' \
 			"${RELEASE:-bookworm}" "$root" "${list[@]}" </dev/null >"$tmp/mmdebstrap.log" 2>&1 ||
 			{ tail -n 40 "$tmp/mmdebstrap.log"; echo "foreign-root: FAILED: mmdebstrap"; exit 1; }

@@ -77,7 +77,17 @@ read_facts() {
 # build folder (each holds a CACHEDIR.TAG), every copy writable whatever
 # the tree's modes.
 copy_tree() {
-	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . | tar -C "$2" --no-same-owner -xf -
+	mkdir -p "$2" && tar -C "$1" --exclude=./.git --exclude-caches-all --mode=u+w -cf - . |
+		tar -C "$2" --no-same-owner -xf - || return 1
+	# A folder that held build folders alone, as the presets' build/ does
+	# (make marks its own), is left empty by them: it goes too.
+	local dir
+	# The build folders are not walked: other tests write in them now.
+	(cd "$1" && find . -name .git -prune -o -type d -exec test -e '{}/CACHEDIR.TAG' ';' -prune -print 2>/dev/null) |
+		while read -r dir; do
+			dir=${dir%/*}
+			while [ "$dir" != . ] && rmdir "$2/$dir" 2>/dev/null; do dir=${dir%/*}; done
+		done
 }
 
 # own_mounts SCRIPT ARGS...: unless this is that run, SCRIPT runs again,
@@ -110,12 +120,14 @@ fill() {
 	return 0
 }
 
-# built_trees TREE: the trees make built beside TREE, a tree of its build
-# folder, as it gave them to CMake (make's TREES; make TREES=host builds
-# no ARM tree, TREES=arm no host tree): for a make install of that folder.
+# built_trees TREE: the trees built beside TREE, a tree of its build
+# folder, as its configure found them (tests/cmake/vesknsTests.cmake): make's
+# TREES (make TREES=host builds no ARM tree, TREES=arm no host tree), or,
+# for a tree that a preset configured, itself and the other where that is
+# built: for a make install of that folder.
 built_trees() {
 	local trees
-	trees=$(sed -n 's/^VESKNS_TREES:STRING=//p' "$1/CMakeCache.txt" 2>/dev/null)
+	trees=$(cat "$1/tests/trees.txt" 2>/dev/null)
 	echo "${trees:-host arm}"
 }
 
