@@ -16,9 +16,12 @@ set -uo pipefail
 export LC_ALL=C
 # The top of the library's tree, which holds these scripts.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# make_list NAME: the names of tools/build-environment.mk's list NAME
+# (VESKNS_MAKE_OWN, make's own variables; VESKNS_MAKE_STATE, what a make
+# hands the makes it runs), a line each.
+make_list() { sed -n "s/^$1 = //p" "$top/tools/build-environment.mk" | tr ' ' '\n'; }
 # shellcheck disable=SC2046 # the names, a word each
-unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
-	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
+unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") $(make_list VESKNS_MAKE_STATE) \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
 	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
@@ -189,28 +192,25 @@ qemu_lacks() {
 # qemu_said: qemu's own messages, when a boot went wrong.
 qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tmp/qemu.log"; }; return 0; }
 
-# A block of a document is the lines between a line "<!-- NAME -->" and a
-# line "<!-- end NAME -->" (in a manual page, ".\" NAME" and ".\" end NAME").
-# A block meant to be pasted into a kernel opens "<!-- paste: NAME -->"
-# (".\" paste: NAME") instead; a test builds it as pasted (tests/paste/).
-# The awk conditions for a block's first and last marks, NAME in name.
-# shellcheck disable=SC2016 # awk's $0
-block_opens='$0 == "<!-- " name " -->" || $0 == "<!-- paste: " name " -->" || $0 == ".\\\" " name || $0 == ".\\\" paste: " name'
-# shellcheck disable=SC2016 # awk's $0
-block_ends='$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name'
-# block DOC NAME: those lines.
+# The documents' blocks, between the marks of tests/lib/marks.awk, the
+# one home of their spelling: marks_awk, its functions, for an awk
+# program to begin with (opens and ends, NAME in name).
+marks_awk=$(cat "$top/tests/lib/marks.awk")
+# block DOC NAME: the lines of DOC's block NAME.
 block() {
-	awk -v name="$2" "$block_ends { exit }
+	awk -v name="$2" "$marks_awk
+		ends(\$0, name) { exit }
 		on { print }
-		$block_opens { on = 1 }" "$1"
+		opens(\$0, name) { on = 1 }" "$1"
 }
-# has_mark DOC NAME CONDITION: DOC has a line of block NAME's that
-# CONDITION ($block_opens or $block_ends) holds; has_block DOC NAME: DOC
-# has the block NAME.
-has_mark() { awk -v name="$2" "$3 { found = 1; exit } END { exit !found }" "$1"; }
-has_block() { has_mark "$1" "$2" "$block_opens"; }
+# has_mark DOC NAME opens|ends: DOC has a line that opens, or ends, its
+# block NAME; has_block DOC NAME: DOC has the block NAME.
+has_mark() { awk -v name="$2" "$marks_awk
+	$3(\$0, name) { found = 1; exit } END { exit !found }" "$1"; }
+has_block() { has_mark "$1" "$2" opens; }
 # pasteable DOC: the names of DOC's blocks marked for pasting, a line each.
-pasteable() { sed -nE -e 's/^<!-- paste: (.*) -->$/\1/p' -e 's/^\.\\" paste: (.*)$/\1/p' "$1"; }
+pasteable() { awk "$marks_awk
+	paste_name(\$0) != \"\" { print paste_name(\$0) }" "$1"; }
 
 # code DOC NAME...: the lines of those blocks of DOC without their fences:
 # commands or Makefile lines to use as they stand.

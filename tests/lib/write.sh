@@ -50,8 +50,9 @@ writable() {
 	local writer=$1 rel=$2 doc=$3 name=$4 file=$5 whole=${6:-}
 	if [ -z "$whole" ] && ! has_block "$doc" "$name"; then
 		fail "$rel has no block '$name', which $writer writes"
-	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" "$block_ends"; then
-		fail "$rel's block '$name', which $writer writes, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"
+	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" ends; then
+		fail "$rel's block '$name', which $writer writes, has no end line ($(awk -v name="$name" "$marks_awk
+			BEGIN { print end_marks(name); exit }")): end it there"
 	elif [ ! -s "$file" ]; then
 		fail "$writer printed nothing for $rel's $name"
 	elif ! ended "$file"; then
@@ -104,10 +105,10 @@ reworded() {
 # with_block DOC NAME FILE: DOC's lines, with those of its block NAME
 # FILE's.
 with_block() {
-	awk -v name="$2" -v body="$3" "
-		$block_ends { while ((getline l <body) > 0) print l; on = 0 }
+	awk -v name="$2" -v body="$3" "$marks_awk
+		ends(\$0, name) { while ((getline l <body) > 0) print l; on = 0 }
 		!on { print }
-		$block_opens { on = 1 }" "$1"
+		opens(\$0, name) { on = 1 }" "$1"
 }
 # with_words FILE OLD NEW: FILE's lines, each OLD in them NEW.
 with_words() {

@@ -11,6 +11,8 @@
 . "$(dirname "$0")/make.sh"
 src=$1
 nproc=$(nproc)
+# make's own variables, which neither ctest nor CMake's makes may get.
+own=$(make_list VESKNS_MAKE_OWN | paste -sd '|')
 # jobs_row WHAT BUILD_J N out|in CTEST_ARGS COMMAND...
 jobs_row() {
 	local what=$1 build_j=$2 want=$3 proof=$4 ctest_args=$5 tree calls
@@ -27,7 +29,7 @@ jobs_row() {
 	done
 	grep -q '^ctest environment: ' "$tmp/calls" && fail "$what: ctest gets make's own variables: $(sed -n 's/^ctest environment: //p' "$tmp/calls" | sort -u | tr '\n' ' ')"
 	# ... nor do the makes of CMake's trees, through MAKEFLAGS.
-	grep -E '^cmake makeflags: (.* )?(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' "$tmp/calls" | grep -q . &&
+	grep -E "^cmake makeflags: (.* )?($own)=" "$tmp/calls" | grep -q . &&
 		fail "$what: cmake --build's makes get make's own variables: $(sed -n 's/^cmake makeflags: //p' "$tmp/calls" | sort -u)"
 	if grep -q 'leaves out the proof' "$tmp/jobs.log"; then
 		if [ "$proof" = out ]; then pass "$what: says the proof is left out"; else fail "$what: says the proof is left out"; fi
@@ -47,7 +49,7 @@ EOF
 cat >"$tmp/bin/ctest" <<-EOF
 	#!/bin/sh
 	echo "ctest VESKNS_JOBS=\${VESKNS_JOBS-unset} \$*" >>"$tmp/calls"
-	env | grep -E '^(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' | sed 's/^/ctest environment: /' >>"$tmp/calls"
+	env | grep -E '^($own)=' | sed 's/^/ctest environment: /' >>"$tmp/calls"
 	case " \$* " in *" -N "*) exec "$ctest" "\$@" ;; esac
 EOF
 chmod +x "$tmp/bin/cmake" "$tmp/bin/ctest"

@@ -175,9 +175,9 @@ caller() {
 		ok "$way: $what"
 	else bad "$way: $what" "$tmp/$way.log"; fi
 }
-# The first board of the facts, which runs the default build's level.
+# The first board of the default level, as the facts give it.
 fact() { cmake -P "$tree/tests/lib/fact.cmake" "$@"; }
-board=$(fact boards 0 machine) ram=$(fact boards 0 ram)
+board=$(fact --first-board machine) ram=$(fact --first-board ram)
 make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr RAM_BASE="$ram")
 echo "== callers, as packager, against /usr"
 booted="built with VESKNS=/usr and booted on $board"
