@@ -9,7 +9,7 @@
 # shellcheck shell=bash
 # What lib.sh, sourced first, sets that the writer reads.
 # shellcheck disable=SC2154 # lib.sh's, which shellcheck reads only where a script sources both
-: "${top:?write.sh is sourced after lib.sh}" "${tmp:?}" "${block_opens:?}" "${block_ends:?}"
+: "${top:?write.sh is sourced after lib.sh}" "${tmp:?}" "${marks_awk:?}"
 
 # written_dir TREE: where TREE's writers write their blocks, a file
 # FILE/BLOCK each (FILE from the top), and the words of the prose they
