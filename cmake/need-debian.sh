@@ -86,19 +86,19 @@ may_fetch() {
 # make dist has git list the tree's files (tools/dist.sh).
 dist="git=git"
 deb="$dist dpkg-checkbuilddeps=dpkg-dev /usr/share/build-essential/list=build-essential"
-tree=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
 build_deps() {
 	# shellcheck disable=SC2086 # the profiles, one a word, joined by commas
 	p=$(set -f && set -- $profiles && IFS=, && echo "$*")
-	unmet=$(cd "$tree" && dpkg-checkbuilddeps ${p:+-P"$p"} 2>&1) && return 0
+	unmet=$(cd "$top" && dpkg-checkbuilddeps ${p:+-P"$p"} 2>&1) && return 0
 	missing=" $(echo "$unmet" | sed -n 's/.*unmet build dependencies: //Ip')"
 	if ! why=$(may_fetch) || [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
 		echo "missing Debian packages:$missing"
-		echo "${why:+$why; }install them with: sudo apt-get build-dep ${p:+-P $p }$tree"
+		echo "${why:+$why; }install them with: sudo apt-get build-dep ${p:+-P $p }$top"
 		return 1
 	fi
 	echo "installing from Debian:$missing"
-	(cd "$tree" && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ${p:+-P "$p"} ./ >/dev/null)
+	(cd "$top" && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ${p:+-P "$p"} ./ >/dev/null)
 }
 
 # build_depends: the lists as debian/control's fields, for the two halves

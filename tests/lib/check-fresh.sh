@@ -32,8 +32,16 @@ export LC_ALL=C
 if [ "${1:-}" = --inside ] || [ "${1:-}" = --emulated ]; then
 	passed=0 failed=0
 	ok() { echo "ok: $*"; passed=$((passed + 1)); }
-	# bad STEP LOG: STEP failed; the end of its log shown
-	bad() { echo "FAIL: $1"; tail -n 40 "$2" | sed 's/^/  | /'; failed=$((failed + 1)); }
+	# bad STEP LOG: STEP failed; what each failed test printed (ctest's
+	# output on failure, up to its next test), then the end of LOG shown
+	bad() {
+		echo "FAIL: $1"
+		{
+			awk '/\*\*\*(Failed|Exception|Timeout)/ { on = 1; n = 0 } on && /^ +Start +[0-9]+:/ { on = 0 } on && n++ < 60' "$2" | head -n 200
+			tail -n 40 "$2"
+		} | sed 's/^/  | /'
+		failed=$((failed + 1))
+	}
 	# run LOG COMMAND...: COMMAND's output into LOG; what it installed and
 	# its test summary shown
 	run() {

@@ -27,8 +27,16 @@ if [ "$(ulimit -v)" != unlimited ]; then
 else
 	passes "cmake --preset host without a limit" plain.log cmake --preset host -B "$tmp/plain"
 	cmake --build "$tmp/plain" --target help >"$tmp/targets" 2>&1
-	if grep -qE '(^|[ .])strcat_test_san$' "$tmp/targets" && grep -qE '(^|[ .])strcat_test_tsan$' "$tmp/targets" &&
-		[ -z "$(suites "$tmp/plain")" ]; then pass "without a limit: both sanitizer suites built, none said not run"
-	else fail "without a limit: $(suites "$tmp/plain" | head -3) $(grep -c strcat_test_ "$tmp/targets") suite targets"; fi
+	# Without a limit no suite is left out for one: each is built, or not
+	# run for another reason of this machine's (an emulator's), said so.
+	left=$(suites "$tmp/plain")
+	[ -z "$left" ] || ctest --test-dir "$tmp/plain" -R '^host\.unit\.t?san$' -V >"$tmp/plain-run.log" 2>&1
+	for suite in san tsan; do
+		if grep -qx "host\.unit\.$suite" <<<"$left"; then
+			if grep -q 'ulimit -v' "$tmp/plain-run.log"; then fail "without a limit: host.unit.$suite said not run for one"
+			else pass "without a limit: host.unit.$suite not run for another reason: $(grep -m1 -oE 'not run: .{0,80}' "$tmp/plain-run.log")"; fi
+		elif grep -qE "(^|[ .])strcat_test_$suite\$" "$tmp/targets"; then pass "without a limit: the $suite suite built"
+		else fail "without a limit: no strcat_test_$suite target and no test saying why"; fi
+	done
 fi
 exit $status
