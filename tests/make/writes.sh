@@ -22,7 +22,7 @@ printf '#!/bin/sh\nexit 1\n' >"$tmp/bin/gnuplot"
 chmod +x "$tmp/bin/host_bench" "$tmp/bin/count" "$tmp/bin/gnuplot"
 echo "host_bench=$tmp/bin/host_bench" >"$tmp/host/bench.env"
 printf 'count=%s\nimage=%s\n' "$tmp/bin/count" "$tmp/image" >"$tmp/arm/bench.env"
-documents="bench/README.md README.md bench/strcat.svg"
+documents="bench/README.md bench/strcat.svg"
 printf 'before\n<!-- x -->\nold\n<!-- end x -->\nafter\n' >"$tmp/doc.md"
 printf '```\nnew\n```\n' >"$tmp/block"
 # A tree whose writer some.writer wrote doc.md's block x.
@@ -57,8 +57,8 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 			pass "make docs's writing into a tree that can be written" ||
 			{ fail "make docs's writing into a tree that can be written:"; cat "$tmp/docs.log"; }
 		snapshot "$at/veskns" >"$at/veskns.before"
-		bench "$at/veskns" "" && grep -qx 'written: bench/README.md, README.md and bench/strcat.svg' "$tmp/bench.log" &&
-			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 3 ] &&
+		bench "$at/veskns" "" && grep -qx 'written: bench/README.md and bench/strcat.svg' "$tmp/bench.log" &&
+			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 2 ] &&
 			pass "make bench in a tree that can be written writes $documents" ||
 			{ fail "make bench in a tree that can be written:"; cat "$tmp/bench.log"; }
 		dist "$at/veskns" && tar -tzf "$at/veskns/veskns-"*.tar.gz >/dev/null && pass "make dist in a tree that can be written" ||
