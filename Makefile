@@ -107,10 +107,9 @@ $(foreach var,BUILD DESTDIR PREFIX prefix libdir includedir mandir,$(if $(call o
 # tests' builds find Debian's packages, not those of another prefix or
 # sysroot. The list is tools/build-environment.mk; the tests set theirs.
 include $(CURDIR)/tools/build-environment.mk
-# Make's own variables reach what it runs as arguments alone: a test's
-# make, in a copy of the tree, must not take the build folder or level
-# that make check was given.
-unexport BUILD ARM_FLAGS QEMU_CPU JOBS CTEST_ARGS TREES VERBOSE
+# Make's own variables reach what it runs as arguments alone (the list,
+# VESKNS_MAKE_OWN, is tools/build-environment.mk's).
+unexport $(VESKNS_MAKE_OWN)
 # Nor through MAKEFLAGS, whose variables the makes of CMake's trees would
 # define and export again (qemu-user, for one, reads QEMU_CPU from every
 # program's environment): the builds get its options alone, every word
@@ -220,8 +219,7 @@ configure-tests:
 # The proof, a test of the host tree, left out by CTEST_ARGS says so; a
 # test not run (a board the installed qemu lacks, the proof in a package
 # build) says why, from the tree's junit.xml.
-NOT_RUN   = sed -nE 's/^.*<system-out>//; /^(not run|proof: not run)/p' $$TREE/junit.xml 2>/dev/null | \
-	sed -e 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/\x27/g; s/&amp;/\&/g'
+NOT_RUN   = sh tools/junit-out.sh $$TREE/junit.xml 2>/dev/null | grep -E '^(not run|proof: not run)'
 check: configure-tests
 	@$(if $(filter host,$(TREES)),ctest --test-dir $(BUILD)/host -N $(CTEST_ARGS) | grep -qE '^ *Test +.[0-9]+: host\.proof$$' || \
 		echo "make check: CTEST_ARGS leaves out the proof: nothing is proved",:)

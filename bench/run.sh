@@ -9,12 +9,13 @@
 # (host_bench), the ARM tree the counter and the linked image (count,
 # image; count IMAGE D S prints the instructions and stack accesses of one
 # passing call, count --stated the stated cost).
+# shellcheck source-path=SCRIPTDIR
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/lib/lib.sh"
 . "$here/../tests/lib/write.sh"
-host_bench= count= image=
+host_bench='' count='' image=''
 for tree in "$1" "$2"; do
-	# shellcheck disable=SC1091
+	# shellcheck source=/dev/null # the build writes it
 	. "$tree/bench.env" || { fail "$tree names no benchmark programs: build it with its tests first"; exit 1; }
 done
 read -r FIXED SCAN COPY < <("$count" --stated) || { fail "no stated cost from $count"; exit 1; }
@@ -82,7 +83,7 @@ awk -v lens="$lens" '
 		if (got > limit)
 			printf "  look at %s\n", look
 		return got > limit
-	}' FIXED=$FIXED SCAN=$SCAN COPY=$COPY table="$tmp/table" \
+	}' FIXED="$FIXED" SCAN="$SCAN" COPY="$COPY" table="$tmp/table" \
 	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" ||
 	fail "targets missed: bench/README.md and bench/strcat.svg are left as they were"
 cat "$tmp/out"
@@ -93,8 +94,8 @@ cat "$tmp/out"
 # write or drawing leaves the documents as they were.
 with_block "$here/README.md" "bench table" "$tmp/table" >"$tmp/bench.md" ||
 	{ fail "cannot write the run into bench/README.md: left as it was"; exit 1; }
-gnuplot -e "data='$tmp/points'; out='$tmp/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp" &&
-	tail -n 3 "$tmp/strcat.svg" | grep -qx '</svg>' ||
+{ gnuplot -e "data='$tmp/points'; out='$tmp/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp" &&
+	tail -n 3 "$tmp/strcat.svg" | grep -qx '</svg>'; } ||
 	{ fail "gnuplot drew no picture of the run: bench/README.md and bench/strcat.svg are left as they were"; exit 1; }
 put_files "$tmp/bench.md" "$here/README.md" "$tmp/strcat.svg" "$here/strcat.svg" ||
 	exit 1

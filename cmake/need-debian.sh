@@ -43,7 +43,7 @@ check_both="/usr/src/googletest/CMakeLists.txt=googletest /usr/include/unicorn/u
 	/usr/include/gelf.h=libelf-dev pkg-config=pkgconf git=git mandoc=mandoc man=man-db clang=clang"
 check_host="/usr/share/man/man3/strcat.3.gz=manpages-dev
 	/usr/include/benchmark/benchmark.h=libbenchmark-dev reuse=reuse groff=groff-base
-	dpkg-source=dpkg-dev"
+	dpkg-source=dpkg-dev shellcheck=shellcheck"
 check_arm="qemu-arm=qemu-user qemu-system-arm=qemu-system-arm gdb-multiarch=gdb-multiarch
 	arm-none-eabi-gcc=gcc-arm-none-eabi meson=meson ld.lld=lld"
 # holds "A !B...": true when the build's profiles hold A and not B, as
@@ -64,7 +64,7 @@ if [ -z "${DEB_BUILD_ARCH:-}${DEB_RULES_REQUIRES_ROOT:-}" ]; then
 	tests=yes
 	prove_check=$prove
 else
-	tests= prove_check=
+	tests='' prove_check=''
 	! holds '!nocheck' || tests=yes
 	! holds "$proof_when" || prove_check=$proof_tools
 fi
@@ -166,6 +166,7 @@ elif ! why=$(may_fetch); then
 elif [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
 	echo "installing from Debian:$missing"
 	# Only what is named: gcc-arm-none-eabi's recommended newlib is not needed.
+	# shellcheck disable=SC2086 # $missing: the packages, a word each
 	apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing >/dev/null ||
 		exit 1
 else

@@ -10,6 +10,10 @@
 # 0; make check holds each to the rank the compiler makes of its -march.
 # VESKNS_DEFAULT_RANK: the rank of default_level, the level an ARM build
 # is for when it is given none.
+# veskns_boards(VAR): the boards' indices in the facts (the qemu machines
+# that boot the kernels). veskns_first_board(VAR RANK): the index of the
+# first board whose level is at least RANK's, empty when there is none:
+# the board a kernel of that level boots on.
 set(VESKNS_FACTS ${CMAKE_CURRENT_LIST_DIR}/facts.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VESKNS_FACTS})
 file(READ ${VESKNS_FACTS} _veskns_facts)
@@ -70,3 +74,26 @@ macro(veskns_level rank)
     set(VESKNS_LEVEL_${_veskns_k} "${_veskns_level_${rank}_${_veskns_key}}")
   endforeach()
 endmacro()
+
+function(veskns_boards var)
+  veskns_fact(boards boards)
+  list(LENGTH boards n)
+  math(EXPR last "${n} - 1")
+  set(indices)
+  foreach(i RANGE ${last})
+    list(APPEND indices ${i})
+  endforeach()
+  set(${var} ${indices} PARENT_SCOPE)
+endfunction()
+
+function(veskns_first_board var rank)
+  veskns_boards(boards)
+  foreach(i IN LISTS boards)
+    veskns_fact(board_rank boards ${i} rank)
+    if(NOT board_rank LESS rank)
+      set(${var} ${i} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${var} "" PARENT_SCOPE)
+endfunction()

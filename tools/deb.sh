@@ -18,7 +18,8 @@ umask 022
 rm -rf "$dir" && mkdir -p "$dir" && tar -C "$dir" -xzf "$tarball" || exit 1
 [ -z "${DEB_BUILD_PROFILES:-}" ] || echo "deb: build profiles $DEB_BUILD_PROFILES"
 # The package build is make's own again, not a part of this one.
-unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES GNUMAKEFLAGS
+# shellcheck disable=SC2046 # the names, a word each
+unset $(sed -n 's/^VESKNS_MAKE_STATE = //p' "$src/tools/build-environment.mk")
 (cd "$dir/$name" && dpkg-buildpackage --no-sign -J"$jobs") || exit 1
 rm -f "$src"/libveskns*.deb
 cp "$dir"/*.deb "$src"/ || exit 1

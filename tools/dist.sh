@@ -42,7 +42,7 @@ if [ -n "$list_only" ]; then sort "$scratch/files"; exit 0; fi
 # debian/changelog dates the release, which dpkg-source clamps a source
 # package's files to, so that its files unpacked give these bytes again.
 day=$(sed -n 's/^## \[[0-9.]*\] - \([0-9]*-[0-9]*-[0-9]*\)$/\1/p' "$src/CHANGELOG.md" | head -n 1)
-when=$(date -u -d "$day" +%s 2>/dev/null) && [ -n "$day" ] ||
+{ when=$(date -u -d "$day" +%s 2>/dev/null) && [ -n "$day" ]; } ||
 	{ echo "dist: CHANGELOG.md names no release with its day ('## [VERSION] - YYYY-MM-DD') to take the files' time from"; exit 1; }
 
 version=$(sed -n 's/^project(veskns VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
@@ -54,11 +54,11 @@ awk -F/ '{ p = "."; for (i = 1; i < NF; i++) { p = p "/" $i; print p } print "./
 # Packed beside the tarball, tar and gzip both to succeed, then renamed:
 # a failed write leaves the tarball as it was, and says why.
 new=${out%/*}/.${out##*/}.new
-err=$({ : >"$new"; } 2>&1) &&
+{ err=$({ : >"$new"; } 2>&1) &&
 	{ tar -C "$src" --create --format=gnu --no-recursion --verbatim-files-from -T "$scratch/entries" \
 		--transform="s,^\./\?,$name/," --owner=0 --group=0 --numeric-owner --mode=a+rX,u+w,go-w --mtime=@"$when" ||
 		echo "cannot pack the tree's files" >"$scratch/tar-failed"; } | gzip -9n 2>"$scratch/gzip" >"$new" &&
-	[ ! -e "$scratch/tar-failed" ] && mv -f "$new" "$out" || {
+	[ ! -e "$scratch/tar-failed" ] && mv -f "$new" "$out"; } || {
 	rm -f "$new"
 	[ -n "$err" ] || err=$(cat "$scratch/tar-failed" "$scratch/gzip" 2>/dev/null | tail -n 1)
 	echo "dist: cannot write $out: ${err##*: }"

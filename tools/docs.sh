@@ -11,9 +11,10 @@
 #   --copy: the copying alone, of what the writers last wrote.
 #   --top: the documents' tree to copy into (default this tree's).
 #   CTEST OPTIONS: make's (CTEST_SHOWN in the Makefile), or a test's.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../tests/lib/lib.sh"
 . "$(dirname "$0")/../tests/lib/write.sh"
-trees=() copy= docs=$top
+trees=() copy='' docs=$top
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	case $1 in
 	--copy) copy=1 ;;
@@ -27,7 +28,7 @@ done
 [ ${#trees[@]} -gt 0 ] || { echo "usage: docs.sh [--copy] [--top=DIR] TREE... [-- CTEST OPTIONS...]"; exit 2; }
 if [ -z "$copy" ]; then
 	for tree in "${trees[@]}"; do
-		VESKNS_DOCS=write ctest --test-dir "$tree" -L docs "$@" || status=1
+		VESKNS_DOCS="write" ctest --test-dir "$tree" -L docs "$@" || status=1
 	done
 fi
 copy_written "$docs" "${trees[@]}" || status=1

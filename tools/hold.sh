@@ -31,6 +31,7 @@ while :; do
 	fi
 	# A run that held it may have removed it (make clean): then the
 	# folder there now is another, and the lock is taken anew on it.
+	# shellcheck disable=SC3013 # dash's test has -ef, as bash's does
 	[ "$build" -ef /dev/fd/9 ] && break
 done
 held=$(cd "$build" && pwd -P) || exit 1

@@ -38,6 +38,7 @@ if [ "$what" = install ]; then
 	# where they differ; that builds nothing.
 	for tree in "$@"; do
 		for dir in $dirs; do
+			# shellcheck disable=SC2046,SC2086 # a -D word a folder, none with a blank (the Makefile refuses one)
 			grep -qxF "$dir" "$tree/CMakeCache.txt" || { cmake $(printf -- '-D%s ' $dirs) "$tree" >/dev/null || exit 1; break; }
 		done
 	done
@@ -60,8 +61,8 @@ if [ "$what" = install ]; then
 		if cmp -s "$stage$prefix/$1" "$to"; then echo "-- Up-to-date: $to"; return 0; fi
 		echo "-- Installing: $to"
 		new=$(dirname "$to")/.${to##*/}.veskns-new
-		mkdir -p "$(dirname "$to")" 2>"$work/error" && cp -p "$stage$prefix/$1" "$new" 2>"$work/error" &&
-			mv -f "$new" "$to" 2>"$work/error" || {
+		{ mkdir -p "$(dirname "$to")" 2>"$work/error" && cp -p "$stage$prefix/$1" "$new" 2>"$work/error" &&
+			mv -f "$new" "$to" 2>"$work/error"; } || {
 			rm -f "$new"
 			echo "install: cannot write $to: $(sed -n '$s/.*: //p' "$work/error"): make install stopped; make uninstall removes what it put there"
 			exit 1
@@ -83,6 +84,7 @@ manifest() {
 	cache=$1/CMakeCache.txt
 	if [ ! -f "$cache" ]; then
 		kind=${1##*/}
+		# shellcheck disable=SC2046,SC2086 # a -D word a folder, as above
 		cmake -S "$src" --preset "$kind" -B "$scratch/$kind" -DVESKNS_TESTS=OFF -DVESKNS_BENCH=OFF \
 			-DVESKNS_ARM_FLAGS="${ARM_FLAGS:-}" $(printf -- '-D%s ' $dirs) >"$scratch/log" 2>&1 ||
 			{ cat "$scratch/log"; echo "uninstall: cannot tell what the $kind tree installs"; return 1; }

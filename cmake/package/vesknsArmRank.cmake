@@ -6,7 +6,10 @@
 # The build, the package, the boards and the trace all order levels so.
 # veskns_arm_rank(VAR COMPILER FLAG...): the rank COMPILER makes of FLAG...
 # in ARM state, with software floating point unless they say otherwise
-# (a hard-float GCC, Debian armhf's, refuses a level with no FPU). veskns_arm_level(VAR RANK): the level's name, as
+# (a hard-float GCC, Debian armhf's, refuses a level with no FPU).
+# veskns_arm_mark(VAR RANK): the level's part of the symbol veskns.h marks
+# its callers with (veskns_caller_arch_4, _4t, _5...): the architecture,
+# 4t for rank 41. veskns_arm_level(VAR RANK): the level's name, as
 # cmake/facts.json gives it (_veskns_level_RANK_name: the build reads the
 # facts, the package's machine files hold their names), else ARMvN.
 # veskns_names_level(VAR FLAG...): ON when FLAG... name a level or core
@@ -34,6 +37,14 @@ function(veskns_arm_rank var compiler)
     endif()
   endif()
   set(${var} ${rank} PARENT_SCOPE)
+endfunction()
+
+function(veskns_arm_mark var rank)
+  math(EXPR arch "${rank} / 10")
+  if(rank EQUAL 41)
+    set(arch 4t)
+  endif()
+  set(${var} ${arch} PARENT_SCOPE)
 endfunction()
 
 function(veskns_arm_compiler var compiler)

@@ -12,6 +12,7 @@
 #   states. Tools from READELF OBJDUMP NM CC AR ADDR2LINE and on ARM the
 #   level asked for from ARM_FLAGS, ARM_DEFAULT_LEVEL when it names none:
 #   the test sets them to the build's own and the facts' default.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 arch=$1 archive=$(realpath "$2") file=$3 first=$4 last=$5 code=${6:-} rodata=${7:-}
 : "${READELF:=readelf}" "${OBJDUMP:=objdump}" "${NM:=nm}" "${CC:=cc}" "${AR:=ar}" "${ADDR2LINE:=addr2line}"
@@ -28,7 +29,7 @@ if [ "$arch" = arm ]; then
 	[ $status = 0 ] && pass "ELF32 little-endian ARM, EABI version 0, software FP"
 
 	syms=$("$READELF" -sW "$archive")
-	if grep -Eq ' \$t(\.|$)' <<<"$syms"; then fail "Thumb code (\$t mapping symbol)"
+	if grep -Eq ' [$]t(\.|$)' <<<"$syms"; then fail "Thumb code (\$t mapping symbol)"
 	elif awk '$4 == "FUNC" {print $2}' <<<"$syms" | grep -q '[13579bdf]$'; then
 		fail "a Thumb function symbol (odd address)"
 	else pass "ARM code only"; fi
@@ -39,12 +40,12 @@ if [ "$arch" = arm ]; then
 	# went on to use.
 	asked=${ARM_FLAGS:-}
 	[[ " $asked" =~ \ -m(arch|cpu)= ]] || asked="$ARM_DEFAULT_LEVEL $asked"
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the flags, a word each
 	"$CC" -mfloat-abi=soft $asked -marm -c -x c /dev/null -o "$tmp/level.o" 2>"$tmp/cc.log" || fail "$CC $asked: $(cat "$tmp/cc.log")"
 	tag() { "$READELF" -A "$1" | awk '/Tag_CPU_arch:/ {print $2; exit}'; }
 	want=$(tag "$tmp/level.o") got=$(tag "$archive")
-	[ -n "$want" ] && [ "$got" = "$want" ] && pass "built for the level asked for, $asked (Tag_CPU_arch $got)" ||
-		fail "Tag_CPU_arch is '$got', want '$want', what $CC makes of $asked"
+	if [ -n "$want" ] && [ "$got" = "$want" ]; then pass "built for the level asked for, $asked (Tag_CPU_arch $got)"
+	else fail "Tag_CPU_arch is '$got', want '$want', what $CC makes of $asked"; fi
 	# ARMv4 has no bx or blx: code for it must return with mov pc, lr.
 	if [ "$want" = v4 ]; then
 		if "$OBJDUMP" -d --no-show-raw-insn --disassemble=veskns_strcat "$archive" | grep -qE $'\t(bx|blx)'; then
@@ -61,8 +62,8 @@ if [ -n "$code" ]; then
 		if [[ $flags == *X* ]]; then c=$((c + 16#$size)); else r=$((r + 16#$size)); fi
 	done < <("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p')
 	sizes="$c $r"
-	[ "$sizes" = "$code $rodata" ] && pass "code $code bytes, read-only data $rodata bytes, as the manual states" ||
-		fail "code and read-only data are $sizes bytes; cmake/facts.json's figures.arm.code and .rodata, which the manual shows, state $code $rodata"
+	if [ "$sizes" = "$code $rodata" ]; then pass "code $code bytes, read-only data $rodata bytes, as the manual states"
+	else fail "code and read-only data are $sizes bytes; cmake/facts.json's figures.arm.code and .rodata, which the manual shows, state $code $rodata"; fi
 fi
 
 machine=$("$READELF" -h "$archive" | sed -n 's/^ *Machine: *//p' | sort -u)
@@ -75,18 +76,18 @@ hidden=$("$READELF" -sW "$archive" | awk '$7 != "UND" && $8 ~ /^__x86\.get_pc_th
 [ -z "$hidden" ] || fail "the PC thunks $hidden are not hidden"
 defs=$("$NM" -g --defined-only "$archive" | awk 'NF == 3 {print $3}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
 undefs=$("$NM" -u "$archive" | awk 'NF == 2 {print $2}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
-[ "$defs" = "veskns_strcat " ] && pass "defines only veskns_strcat" ||
-	fail "global definitions are '$defs', want only veskns_strcat"
+if [ "$defs" = "veskns_strcat " ]; then pass "defines only veskns_strcat"
+else fail "global definitions are '$defs', want only veskns_strcat"; fi
 # As a linker sees it: a global function that a shared object exports.
 sym=$("$READELF" -sW "$archive" | awk '$8 == "veskns_strcat" && $7 != "UND" {print $4, $5, $6}')
-[ "$sym" = "FUNC GLOBAL DEFAULT" ] && pass "veskns_strcat is a GLOBAL function of DEFAULT visibility" ||
-	fail "veskns_strcat is '$sym', want 'FUNC GLOBAL DEFAULT'"
-[ "$undefs" = "veskns_kern_assert " ] && pass "refers only to veskns_kern_assert" ||
-	fail "undefined symbols are '$undefs', want only veskns_kern_assert"
+if [ "$sym" = "FUNC GLOBAL DEFAULT" ]; then pass "veskns_strcat is a GLOBAL function of DEFAULT visibility"
+else fail "veskns_strcat is '$sym', want 'FUNC GLOBAL DEFAULT'"; fi
+if [ "$undefs" = "veskns_kern_assert " ]; then pass "refers only to veskns_kern_assert"
+else fail "undefined symbols are '$undefs', want only veskns_kern_assert"; fi
 
 funcs=$("$NM" "$archive" | awk '$2 ~ /^[Tt]$/ {print $3}' | grep -vE "$abi" | sort -u | tr '\n' ' ')
-[ "$funcs" = "veskns_strcat " ] && pass "its only code is veskns_strcat" ||
-	fail "code symbols are '$funcs', want only veskns_strcat"
+if [ "$funcs" = "veskns_strcat " ]; then pass "its only code is veskns_strcat"
+else fail "code symbols are '$funcs', want only veskns_strcat"; fi
 
 # A call or tail call of the handler, as the archive's machine relocates it.
 case $machine in
@@ -100,28 +101,28 @@ if [ -z "$calls" ]; then
 	fail "no call relocations known for the machine '$machine': name them in tests/archive/check-archive.sh"
 else
 	n=$("$OBJDUMP" -dr "$archive" | grep -cE "${calls}[[:space:]]+veskns_kern_assert")
-	[ "$n" = 2 ] && pass "calls veskns_kern_assert from two places ($machine relocations)" ||
-		fail "veskns_kern_assert is called from $n places ($machine relocations), want 2"
+	if [ "$n" = 2 ]; then pass "calls veskns_kern_assert from two places ($machine relocations)"
+	else fail "veskns_kern_assert is called from $n places ($machine relocations), want 2"; fi
 fi
 # The host archive is this machine's own, as its shell is.
 if [ "$arch" = host ]; then
 	own=$("$READELF" -h "$(readlink -f /bin/sh)" | sed -n 's/^ *Machine: *//p')
-	[ "$machine" = "$own" ] && pass "the host archive is for this machine, $own" ||
-		fail "the host archive is for '$machine', this machine is '$own'"
+	if [ "$machine" = "$own" ]; then pass "the host archive is for this machine, $own"
+	else fail "the host archive is for '$machine', this machine is '$own'"; fi
 fi
 
 # Host: the routine on a 64-byte line of its own, wherever a linker puts it.
 if [ "$arch" = host ]; then
 	align=$("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p' | awk '$1 == ".text" {print $NF}')
-	[ "$align" = 64 ] && pass "the code is aligned to 64 bytes" || fail "the code is aligned to '$align' bytes, want 64"
+	if [ "$align" = 64 ]; then pass "the code is aligned to 64 bytes"; else fail "the code is aligned to '$align' bytes, want 64"; fi
 fi
 
 writable=$("$READELF" -SW "$archive" | sed -n 's/^ *\[ *[0-9]*\] *//p' |
 	awk '$7 ~ /W/ && $5 !~ /^0+$/ {print $1}')
-[ -z "$writable" ] && pass "no writable data" || fail "writable sections with content: $writable"
+if [ -z "$writable" ]; then pass "no writable data"; else fail "writable sections with content: $writable"; fi
 
 unwind=$("$READELF" -SW "$archive" | grep -oE '\.(eh_frame|ARM\.exidx|ARM\.extab|gcc_except_table)[^ ]*' | sort -u | tr '\n' ' ')
-[ -z "$unwind" ] && pass "no unwind or exception tables" || fail "unwind or exception tables: $unwind"
+if [ -z "$unwind" ]; then pass "no unwind or exception tables"; else fail "unwind or exception tables: $unwind"; fi
 
 if "$CC" -shared -nostdlib -Wl,-z,text -Wl,--no-warn-mismatch -o "$tmp/lib.so" \
 	-Wl,--whole-archive "$archive" -Wl,--no-whole-archive >"$tmp/ld.log" 2>&1 &&
@@ -142,7 +143,7 @@ fi
 
 # Debug information: a line table that maps the routine to its source
 # line by line, relative to the top of the tree, naming no build folder.
-mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && obj=$(ls "$tmp"/o/*.o | head -1)
+mkdir "$tmp/o" && (cd "$tmp/o" && "$AR" x "$archive") && objs=("$tmp"/o/*.o) && obj=${objs[0]}
 [ -s "${obj:-}" ] || { fail "no object in $archive"; exit 1; }
 # binutils 2.40 and later may add " (discriminator N)", which names no line.
 where=$("$ADDR2LINE" -e "$obj" "0x${start:-0}" | sed 's/ (discriminator [0-9]*)$//')

@@ -7,13 +7,14 @@
 # frame or the literal pool (sp, fp, pc) is ldrb or strb; no multiple or
 # vector access has another base; the only symbol it needs is the handler.
 # usage: check-bytes.sh OBJECT_OR_ARCHIVE WHAT   (OBJDUMP, NM from the test)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 file=$1 what=$2
 : "${OBJDUMP:=objdump}" "${NM:=nm}"
 [ -s "$file" ] || { fail "no $what at $file"; exit 1; }
 undefs=$("$NM" -u "$file" | awk 'NF == 2 {print $2}' | sort -u | tr '\n' ' ')
-[ "$undefs" = "veskns_kern_assert " ] && pass "$what refers only to veskns_kern_assert" ||
-	fail "$what's undefined symbols are '$undefs', want only veskns_kern_assert"
+if [ "$undefs" = "veskns_kern_assert " ]; then pass "$what refers only to veskns_kern_assert"
+else fail "$what's undefined symbols are '$undefs', want only veskns_kern_assert"; fi
 "$OBJDUMP" -d --no-show-raw-insn --disassemble=veskns_strcat "$file" >"$tmp/dis" || exit 1
 grep -qE '^ *[0-9a-f]+:'$'\t' "$tmp/dis" || { fail "$what has no code of veskns_strcat"; exit 1; }
 # Each memory access: its mnemonic and its base register.

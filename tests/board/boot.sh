@@ -13,10 +13,11 @@
 #   command it gives, run here as written with BUILD (make's build folder)
 #   in $BUILD; the image is then the one that command names.
 #   The test sets READELF and QEMU_SYSTEM_ARM to the tools the build found.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
 machine=$1 cpu=$2 what=$3 releases=$4 image=$5 doc=${6:-} build=${7:-}
-board=$machine${cpu:+ -cpu $cpu} id=$machine${cpu:+-$cpu}
+board=$machine${cpu:+ -cpu $cpu}
 pre_eabi "$image" || exit 1
 
 version=$(qemu_version)
@@ -32,7 +33,7 @@ if [ -n "$lacking" ]; then
 fi
 
 if [ -n "$doc" ]; then
-	# shellcheck disable=SC2016
+	# shellcheck disable=SC2016 # the shown command's own $?
 	qemu_command "$board" "\$BUILD/$(realpath --relative-to="$build" "$image")"'; echo "exit $?"' >"$tmp/command"
 	BUILD=$build QEMU_AUDIO_DRV=none timeout "${BOOT_SECONDS:-10}" bash "$tmp/command" \
 		</dev/null >"$tmp/boot.log" 2>"$tmp/qemu.log"

@@ -4,6 +4,7 @@
 # Debugging a kernel from its own folder, as doc/kernels.md says: gdb finds
 # the routine's source once given the library's folder, and not before.
 # usage: check-debug.sh SOURCE_DIR IMAGE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 image=$2
 cd "$tmp" || exit 1

@@ -52,7 +52,7 @@ unsigned char dst[contract::kMaxDst], src[contract::kMaxLen + 1];
 
 } // namespace
 
-extern "C" [[noreturn]] void board_main()
+extern "C" [[noreturn]] void kernel_main()
 {
 	unsigned cpsr;
 	asm("mrs %0, cpsr" : "=r"(cpsr));

@@ -59,33 +59,11 @@ endfunction()
 
 # The boards that boot the kernel-mode checks and the caller kernels: a
 # qemu machine, with a core of qemu's choosing where the machine's own is
-# not the one wanted. veskns_boards(VAR): their indices in the facts.
+# not the one wanted (veskns_boards and veskns_first_board, the facts'
+# rule for the first board of a level, are cmake/vesknsFacts.cmake's).
 # veskns_board(I): board_machine, _cpu (empty for the machine's own core),
 # _rank, _core, _ram, _qemu (the qemu releases that must run it), its
 # name _id (MACHINE or MACHINE-CPU), and its level's _level and _march.
-function(veskns_boards var)
-  veskns_fact(boards boards)
-  list(LENGTH boards n)
-  math(EXPR last "${n} - 1")
-  set(indices)
-  foreach(i RANGE ${last})
-    list(APPEND indices ${i})
-  endforeach()
-  set(${var} ${indices} PARENT_SCOPE)
-endfunction()
-# veskns_first_board(VAR RANK): the index of the first board whose level
-# is at least RANK's; empty when there is none.
-function(veskns_first_board var rank)
-  veskns_boards(boards)
-  foreach(i IN LISTS boards)
-    veskns_fact(board_rank boards ${i} rank)
-    if(NOT board_rank LESS rank)
-      set(${var} ${i} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${var} "" PARENT_SCOPE)
-endfunction()
 function(veskns_board i)
   foreach(key machine rank core ram)
     veskns_fact(value boards ${i} ${key})
@@ -182,11 +160,12 @@ function(veskns_writes test)
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${doc})
     if(NOT rel MATCHES "^debian/")
-      file(STRINGS ${doc} marks REGEX "^(<!-- (end |paste: )?${name} -->|\\.\\\\\" (end |paste: )?${name})$")
-      list(LENGTH marks n)
+      # Its marks counted by tests/lib/marks.awk, their spelling's home.
+      execute_process(COMMAND awk -v count=1 -v "name=${name}" -f ${PROJECT_SOURCE_DIR}/tests/lib/marks.awk ${doc}
+        OUTPUT_VARIABLE n OUTPUT_STRIP_TRAILING_WHITESPACE)
       if(NOT n EQUAL 2)
         message(FATAL_ERROR "veskns_writes(${test}): ${rel} has no block '${name}' "
-          "between a line '<!-- ${name} -->' (or '<!-- paste: ${name} -->'; .\\\" ${name} in a manual page) and its end line")
+          "between its opening and end lines, as tests/lib/marks.awk spells them")
       endif()
     endif()
     foreach(writer IN LISTS writers)

@@ -5,7 +5,10 @@
 # The benchmark's table, which make bench alone writes: every ARM count
 # in it is the stated cost.
 # usage: check-bench.sh --src=DIR   (the facts are the build's, read_facts)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
+# The options, which named sets.
+declare src
 named src -- "$@"
 read_facts
 rows() { block "$1" "$2" | grep -E '^\| [0-9]+ \| [0-9]+ \|'; }

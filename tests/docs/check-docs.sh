@@ -16,8 +16,11 @@
 #   are the build's (read_facts); the C compiler is CC, which the test
 #   sets to the build's. --writers=- --without=WHY: the host tree is not
 #   built beside this one, WHY saying which it is and what builds it.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
+# The options, which named sets.
+declare src archive made writers without
 named src archive made writers without? -- "$@"
 read_facts
 format=$format_text kind=$kind_text t=$t_text append=$append_text file=$routine flags=$caller_flags
@@ -39,6 +42,7 @@ else
 		echo '| test | writes |' && echo '|---|---|'
 		IFS=: read -ra lists <<<"$writers"
 		cat "${lists[@]}" | while IFS='|' read -r test blocks; do
+			# shellcheck disable=SC2016 # Markdown's backticks, in sed's replacement
 			[ -n "$test" ] && echo "| \`$test\` | $(tr '|' '\n' <<<"$blocks" | sed -E 's/^([^:]*):(.*)$/`\1` \2/' |
 				paste -sd, - | sed 's/,/, /g') |"
 		done
@@ -58,8 +62,8 @@ shown "$readme" handler "$tmp/handler"
 
 # The manual's way to find an EABI object among a kernel's, run as it
 # stands on one (Debian's default) and on the archive.
-mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
-	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o" || fail "no EABI object to show"
+{ mkdir "$tmp/recipe" && cp "$archive" "$tmp/recipe/" &&
+	echo 'int kernel;' | "$CC" -c -x c - -o "$tmp/recipe/kernel.o"; } || fail "no EABI object to show"
 {
 	echo '.Bd -literal'
 	for object in kernel.o "${archive##*/}"; do
@@ -88,32 +92,33 @@ fi
 literal=${format//\"/\\\"}
 for quoted in "as a C string literal, \"$literal\"" "with the condition text \"$t\"" \
 	"with the condition text \"$append\"" "\"$file\", the routine's source"; do
-	grep -qF -- "$quoted" "$tmp/man" && pass "the manual says: $quoted" || fail "the manual does not say: $quoted"
+	if grep -qF -- "$quoted" "$tmp/man"; then pass "the manual says: $quoted"; else fail "the manual does not say: $quoted"; fi
 done
-grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man" && pass "the manual's kind text is \"$kind\"" ||
-	fail "the manual gives no kind text \"$kind\""
+if grep -qE "^ +kind +\"$kind\", the empty text" "$tmp/man"; then pass "the manual's kind text is \"$kind\""
+else fail "the manual gives no kind text \"$kind\""; fi
 
 # The caller's flags, as make reads doc/kernels.md's lines, and as the
 # README and the manual give them.
 {
 	code "$src/doc/kernels.md" "make lines" "make by hand"
+	# shellcheck disable=SC2016 # make's $(...)
 	printf 'print:\n\t@echo $(VESKNS_CFLAGS)\n'
 } >"$tmp/flags.mk"
 got=$(make -s -f "$tmp/flags.mk" print VESKNS=/P 2>&1)
-[ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ] && pass "doc/kernels.md's Makefile lines give the caller's flags, $flags" ||
-	fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"
-tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_caller_flags\`" && pass "the README gives the caller's flags" ||
-	fail "the README does not give the caller's flags, \`$arm_caller_flags\`"
+if [ "$got" = "-I/P/lib/arm-apcs-gnu/include $flags" ]; then pass "doc/kernels.md's Makefile lines give the caller's flags, $flags"
+else fail "doc/kernels.md's Makefile lines give VESKNS_CFLAGS '$got', want '-I/P/lib/arm-apcs-gnu/include $flags'"; fi
+if tr '\n' ' ' <"$readme" | tr -s ' ' | grep -qF -- "\`$arm_caller_flags\`"; then pass "the README gives the caller's flags"
+else fail "the README does not give the caller's flags, \`$arm_caller_flags\`"; fi
 for f in "$arm_caller_flags" "$interwork_caller_flags"; do
-	grep -qF -- "$f" "$tmp/man" && pass "the manual gives the caller's flags $f" ||
-		fail "the manual does not give the caller's flags $f"
+	if grep -qF -- "$f" "$tmp/man"; then pass "the manual gives the caller's flags $f"
+	else fail "the manual does not give the caller's flags $f"; fi
 done
 
 # The README is a five-minute start (tests/README.md): at most 200 lines,
 # the rest in the documents it names.
 lines=$(wc -l <"$readme")
-[ "$lines" -le 200 ] && pass "the README is $lines lines, at most 200" ||
-	fail "the README is $lines lines, more than 200: move what a first use does not need to the document it belongs in"
+if [ "$lines" -le 200 ]; then pass "the README is $lines lines, at most 200"
+else fail "the README is $lines lines, more than 200: move what a first use does not need to the document it belongs in"; fi
 
 # A fact where the prose names it: prose WHAT VALUE, then a place a line,
 # DOC|BEFORE|AFTER: the word between is VALUE; make docs writes it there
@@ -138,6 +143,7 @@ prose() {
 		if [ "${VESKNS_DOCS:-}" = write ]; then
 			pass "$doc: '$before$value$after' written for make docs to copy"
 		else
+			# shellcheck disable=SC2086,SC2116 # its words, one blank between
 			fail "$doc says '$before$(echo $said)$after', where $what is $value; make docs writes it"
 		fi
 	done

@@ -8,6 +8,7 @@
 # deb's outputs among them) and what a package build adds (debian/, quilt's
 # .pc/).
 # usage: check-licences.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 sh "$src/tools/dist.sh" --list "$src" >"$tmp/listed" || { cat "$tmp/listed"; exit 1; }

@@ -7,6 +7,7 @@
 # arguments with a lone closing delimiter, which groff 1.24 warns of
 # whatever groff this is.
 # usage: check-manual.sh PAGE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 # lone_delimiters PAGE: each line of PAGE, numbered, whose macro has a
 # closing delimiter alone for its first argument, such as `.Qq ,`; `\&`
@@ -29,16 +30,16 @@ else
 	fail "lines of $1 longer than 80 columns at that width:"$'\n'"$long"
 fi
 said=$(lone_delimiters "$1" | sed "s|^|$1:|")
-[ -z "$said" ] && pass "no macro of $1 starts with a lone delimiter" ||
-	fail "macros of $1 that start with a lone delimiter, of which groff 1.24 warns (put \\& before it):"$'\n'"$said"
+if [ -z "$said" ]; then pass "no macro of $1 starts with a lone delimiter"
+else fail "macros of $1 that start with a lone delimiter, of which groff 1.24 warns (put \\& before it):"$'\n'"$said"; fi
 # The same refused and taken on a made-up page.
 printf '.Dd today\n.Dt X 9\n.Os\n.Sh NAME\n.Qq ,\nand\n.Pq Li x ;\n' >"$tmp/lone.9"
-[ "$(lone_delimiters "$tmp/lone.9")" = "5:.Qq ," ] && pass "a page whose .Qq starts with a lone comma is refused" ||
-	fail "a page whose .Qq starts with a lone comma: $(lone_delimiters "$tmp/lone.9")"
+if [ "$(lone_delimiters "$tmp/lone.9")" = "5:.Qq ," ]; then pass "a page whose .Qq starts with a lone comma is refused"
+else fail "a page whose .Qq starts with a lone comma: $(lone_delimiters "$tmp/lone.9")"; fi
 sed -i 's/^\.Qq ,$/.Qq \\\& ,/' "$tmp/lone.9"
-[ -z "$(lone_delimiters "$tmp/lone.9")" ] && pass "the page with \\& before the comma is taken" ||
-	fail "the page with \\& before the comma: $(lone_delimiters "$tmp/lone.9")"
+if [ -z "$(lone_delimiters "$tmp/lone.9")" ]; then pass "the page with \\& before the comma is taken"
+else fail "the page with \\& before the comma: $(lone_delimiters "$tmp/lone.9")"; fi
 said=$(groff -Tutf8 -mandoc -rLL=80n -wbreak "$1" 2>&1 >/dev/null)
-[ -z "$said" ] && pass "groff breaks every line of $1 at 80 columns" ||
-	fail "groff at 80 columns:"$'\n'"$said"
+if [ -z "$said" ]; then pass "groff breaks every line of $1 at 80 columns"
+else fail "groff at 80 columns:"$'\n'"$said"; fi
 exit $status

@@ -11,13 +11,16 @@
 # refused, naming the writer, by the copying and by the writer's shown
 # alike, every document left as it was.
 # usage: check-write.sh --src=DIR --host=TREE --arm=TREE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
+# The options, which named sets.
+declare src host arm
 named src host arm -- "$@"
 read_facts
 docs=$tmp/docs
 # copy TOP TREE...: make docs's copying into TOP of what the TREEs hold.
-copy() { bash "$src/tools/docs.sh" --copy --top="$@" >"$tmp/copy.log" 2>&1; }
+copy() { bash "$src/tools/docs.sh" --copy --top="$1" "${@:2}" >"$tmp/copy.log" 2>&1; }
 
 # Each block's writer, of both trees: one a block.
 for tree in "$host" "$arm"; do
@@ -58,13 +61,13 @@ if copy "$docs" "$tmp/host" "$tmp/arm"; then
 else
 	fail "make docs's copying into the drifted copy:"$'\n'"$(cat "$tmp/copy.log")"
 fi
-for file in $(cut -d'|' -f3 "$tmp/writers" | cut -d: -f1 | sort -u); do
+while IFS= read -r file; do
 	if cmp -s "$src/$file" "$docs/$file"; then
 		pass "$file written back as it stands, every other line kept"
 	else
 		fail "make docs's copying left $file otherwise than the blocks it copied:"$'\n'"$(diff "$src/$file" "$docs/$file")"
 	fi
-done
+done < <(cut -d'|' -f3 "$tmp/writers" | cut -d: -f1 | sort -u)
 
 # The refusals: a document with a block x, one whose block has no end
 # line; an output that is ended, empty, or not ended in its code block or
@@ -74,6 +77,7 @@ mkdir -p "$tmp/top" "$tmp/tree/tests"
 printf 'before\n<!-- x -->\nold\n<!-- end x -->\nafter\n' >"$tmp/doc.md"
 printf 'before\n<!-- x -->\nold\n' >"$tmp/open.md"
 printf 'some.writer|doc.md:x|open.md:x\n' >"$tmp/tree/tests/writers.txt"
+# shellcheck disable=SC2016 # Markdown's fences
 printf '```\nnew\n```\n' >"$tmp/good"
 printf '' >"$tmp/empty"
 printf '```\nnew\n' >"$tmp/open-fence"
@@ -99,6 +103,7 @@ else
 	fail "an ended output was not copied as it is:"$'\n'"$(cat "$tmp/copy.log" "$tmp/top/doc.md")"
 fi
 for case in "doc.md empty" "doc.md open-fence" "doc.md open-line" "open.md good"; do
+	# shellcheck disable=SC2086 # the case's two words
 	set -- $case
 	if given "$@" && copy "$tmp/top" "$tmp/tree"; then
 		fail "make docs copied output '$2' into $1:"$'\n'"$(cat "$tmp/copy.log")"
@@ -141,6 +146,7 @@ if shown_as doc.md same && grep -q 'shows x as it is' "$tmp/out" && cmp -s "$tmp
 else
 	fail "the writer of the block the document shows:"$'\n'"$(cat "$tmp/out")"
 fi
+# shellcheck disable=SC2030 # the run's own count, apart from this script's
 if given doc.md same && (top=$tmp/top status=0 VESKNS_WRITER=other.test VESKNS_WRITES='open.md:x' VESKNS_WRITTEN=$tmp/shown
 	shown "$tmp/top/doc.md" x "$tmp/same"; exit $status) >"$tmp/out" 2>&1; then
 	fail "a test that does not write doc.md's x showed it"
@@ -149,4 +155,5 @@ elif grep -q 'other\.test shows doc.md.s x, but does not write it' "$tmp/out"; t
 else
 	fail "a test that does not write doc.md's x:"$'\n'"$(cat "$tmp/out")"
 fi
+# shellcheck disable=SC2031 # this script's count, which the run above leaves as it was
 exit $status

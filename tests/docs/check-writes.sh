@@ -6,6 +6,7 @@
 # test writes already, fails configure, naming it; one that is there
 # configures.
 # usage: check-writes.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 # configure WRITER BLOCK [AGAIN]: the one-test project, declaring that
@@ -22,8 +23,8 @@ for row in "host.writer|README.md:figures|" "host.writer|man/veskns_strcat.9:fig
 	"host.writer|README.md:figures|host.writer writes README.md:figures already|again"; do
 	IFS='|' read -r writer block want again <<<"$row"
 	if [ -z "$want" ]; then
-		configure "$writer" "$block" && pass "$writer writing $block configures" ||
-			fail "$writer writing $block is refused:"$'\n'"$(cat "$tmp/log")"
+		if configure "$writer" "$block"; then pass "$writer writing $block configures"
+		else fail "$writer writing $block is refused:"$'\n'"$(cat "$tmp/log")"; fi
 	elif configure "$writer" "$block" "$again"; then
 		fail "$writer writing $block configures; it must be refused"
 	elif tr -s ' \n' ' ' <"$tmp/log" | grep -qF -- "$want"; then

@@ -5,6 +5,7 @@
 # age, and the handler declared printf-like, so a kernel's own calls of it
 # are checked. usage: check-header.sh INCLUDE_DIR   (compilers from CC and
 # CXX, which the test sets to the build's)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 inc=$1
 clean=1

@@ -13,6 +13,7 @@
 # The copy's install is the same bytes as that of the tree's own build
 # folder, STAGE (PREFIX=/usr).
 # usage: check-layout.sh SOURCE_DIR STAGE NAME   (NAME: the second build of doc/kernels.md)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 unset ARM_FLAGS BUILD PREFIX DESTDIR JOBS QEMU_CPU
 kernels=$1/doc/kernels.md stage=$2 second=$3
@@ -24,23 +25,23 @@ run() { local line; for line in "$@"; do MAKEFLAGS="-s $vars" bash -ec "$line" |
 vars=
 named_build=$(code "$kernels" "named build") named_uninstall=$(code "$kernels" "named uninstall")
 build_line=$(sed -n 1p <<<"$named_build") install_line=$(sed -n 2p <<<"$named_build")
-[ -n "$install_line" ] && [ -n "$(sed -n 2p <<<"$named_uninstall")" ] ||
+{ [ -n "$install_line" ] && [ -n "$(sed -n 2p <<<"$named_uninstall")" ]; } ||
 	{ fail "doc/kernels.md has no lines for a named build and its uninstall"; exit 1; }
 named=build-v5
 run make "$build_line" || { fail "make, and $build_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 
 # Each tree alone: what two install at one path is the same bytes.
-trees=(build/host build/arm $named/arm)
+trees=(build/host build/arm "$named/arm")
 for tree in "${trees[@]}"; do
 	DESTDIR=$tmp/alone/${tree//\//-} cmake --install "$tree" --prefix /usr >"$tmp/log" 2>&1 || fail "cmake --install $tree"
 done
 (cd "$tmp/alone" && for d in *; do (cd "$d" && find . -type f); done) | sort | uniq -d >"$tmp/shared"
 clash=$(while IFS= read -r f; do
-	sums=$(cd "$tmp/alone" && for d in *; do [ ! -f "$d/$f" ] || cat "$d/$f" | sha256sum; done | sort -u | wc -l)
+	sums=$(cd "$tmp/alone" && for d in *; do [ ! -f "$d/$f" ] || sha256sum <"$d/$f"; done | sort -u | wc -l)
 	[ "$sums" = 1 ] || echo "$f"
 done <"$tmp/shared")
-[ -s "$tmp/shared" ] && [ -z "$clash" ] && pass "the paths several trees install are the same bytes from each: $(wc -l <"$tmp/shared")" ||
-	fail "trees install other bytes at one path:"$'\n'"${clash:-no path shared}"
+if [ -s "$tmp/shared" ] && [ -z "$clash" ]; then pass "the paths several trees install are the same bytes from each: $(wc -l <"$tmp/shared")"
+else fail "trees install other bytes at one path:"$'\n'"${clash:-no path shared}"; fi
 
 # In both orders, the trees installed first the newer, each tree's files
 # of a time of their own: whether a later install copies a file or takes
@@ -61,9 +62,9 @@ fi
 # the library's.
 stand_ins=$(printf '|%s' "${c_library_stand_ins[@]}")
 (cd "$stage" && find . -type f | grep -vxE "./usr/include/(${stand_ins#|})\.h" | xargs sha256sum) >"$tmp/sums"
-(cd "$tmp/order/host-first" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
-	pass "the copy installs the same bytes as the tree's own build folder" ||
-	fail "the copy installs other bytes than the tree's own build folder:"$'\n'"$(cat "$tmp/diff")"
+if (cd "$tmp/order/host-first" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1; then
+	pass "the copy installs the same bytes as the tree's own build folder"
+else fail "the copy installs other bytes than the tree's own build folder:"$'\n'"$(cat "$tmp/diff")"; fi
 
 # A prefix with its own folders and another package's files.
 prefix=$tmp/prefix
@@ -73,16 +74,16 @@ snapshot() { (cd "$prefix" && find . | sort && find . -type f | sort | xargs sha
 snapshot >"$tmp/before"
 # same WHAT: the prefix is as it was, or fail saying WHAT.
 same() {
-	snapshot | diff "$tmp/before" - >"$tmp/diff" && pass "$1 leave the prefix as it was" ||
-		fail "$1 leave the prefix otherwise:"$'\n'"$(cat "$tmp/diff")"
+	if snapshot | diff "$tmp/before" - >"$tmp/diff"; then pass "$1 leave the prefix as it was"
+	else fail "$1 leave the prefix otherwise:"$'\n'"$(cat "$tmp/diff")"; fi
 }
 vars="PREFIX=$prefix"
 run "make install" "$install_line" || { fail "make install, and $install_line:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 # What was installed with PREFIX=/usr into a DESTDIR is there, the same.
-(cd "$tmp/order/host-first/usr" && find . -type f | xargs sha256sum) >"$tmp/sums"
-(cd "$prefix" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1 &&
-	pass "the installed files, the manifests among them, are the same bytes whatever the prefix and DESTDIR" ||
-	fail "the installed files differ between PREFIX=/usr DESTDIR=... and PREFIX=$prefix:"$'\n'"$(cat "$tmp/diff")"
+(cd "$tmp/order/host-first/usr" && find . -type f -exec sha256sum {} +) >"$tmp/sums"
+if (cd "$prefix" && sha256sum --quiet -c "$tmp/sums") >"$tmp/diff" 2>&1; then
+	pass "the installed files, the manifests among them, are the same bytes whatever the prefix and DESTDIR"
+else fail "the installed files differ between PREFIX=/usr DESTDIR=... and PREFIX=$prefix:"$'\n'"$(cat "$tmp/diff")"; fi
 named_manifest=$prefix/lib/cmake/veskns/veskns-arm-$second-manifest.txt
 if run "$(sed -n 1p <<<"$named_uninstall")" && [ ! -e "$named_manifest" ] &&
 	[ -f "$prefix/lib/cmake/veskns/veskns-arm-manifest.txt" ]; then
@@ -108,10 +109,10 @@ done
 run "make uninstall" || fail "make uninstall after make clean:"$'\n'"$(tail -20 "$tmp/log")"
 left=$(grep -v -e '^#' -e '/$' "$named_manifest" 2>/dev/null |
 	while IFS= read -r f; do [ -f "$prefix/$f" ] || echo "$f"; done)
-[ -f "$named_manifest" ] && [ -z "$left" ] && [ ! -e "$prefix/lib/arm-apcs-gnu/libveskns.a" ] &&
-	[ -z "$(find "$prefix/lib" -name veskns-host-manifest.txt)" ] &&
-	pass "make uninstall of the default build after make clean keeps every file of the $named build" ||
-	fail "make uninstall of the default build after make clean: the $named build lacks ${left:-its manifest}"
+if [ -f "$named_manifest" ] && [ -z "$left" ] && [ ! -e "$prefix/lib/arm-apcs-gnu/libveskns.a" ] &&
+	[ -z "$(find "$prefix/lib" -name veskns-host-manifest.txt)" ]; then
+	pass "make uninstall of the default build after make clean keeps every file of the $named build"
+else fail "make uninstall of the default build after make clean: the $named build lacks ${left:-its manifest}"; fi
 run "$(sed -n 2p <<<"$named_uninstall")" || fail "$(sed -n 2p <<<"$named_uninstall"):"$'\n'"$(tail -20 "$tmp/log")"
 same "make install of both builds, make clean, and make uninstall of each"
 # A prefix the library alone fills is left empty.

@@ -11,9 +11,10 @@
 # that is no longer installed must be named where a version says what
 # changed.
 # usage: check-paths.sh SOURCE_DIR PREFIX
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 prefix=$2
-host=$(cd "$prefix/lib" && ls -d */cmake/veskns/veskns-host-manifest.txt 2>/dev/null | sed 's|/.*||')
+host=$(cd "$prefix/lib" && for m in */cmake/veskns/veskns-host-manifest.txt; do [ ! -e "$m" ] || echo "${m%%/*}"; done)
 [ -n "$host" ] || { fail "$prefix holds no host build"; exit 1; }
 (cd "$prefix" && find . -mindepth 1 | sed 's|^\./||') >"$tmp/installed"
 sed 's|.*/||' "$tmp/installed" | sort -u >"$tmp/names"
@@ -28,6 +29,7 @@ shown() {
 		sed -E 's/^[^a-z]//; s/[./]+$//; s/^/path /'
 	grep -oE '(^|[^A-Za-z0-9_./-])(veskns|arm-apcs-gnu)[A-Za-z0-9_.-]*\.(pc|cmake|ld|txt)' "$tmp/text" |
 		sed -E 's/^[^a-z]//; s/^/name /'
+	# shellcheck disable=SC2016 # Markdown's backticks
 	grep -oE 'pkg-config( +--?[a-z-]+)* +veskns[A-Za-z0-9_-]*|pkg-config files? +`veskns[A-Za-z0-9_-]*`' "$tmp/text" |
 		sed -E 's/.*[ `](veskns[A-Za-z0-9_-]*)`?$/pc \1/'
 }

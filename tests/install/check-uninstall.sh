@@ -12,6 +12,7 @@
 # built with ARM_FLAGS: uninstalling this one there leaves the other's
 # callers linking.
 # usage: check-uninstall.sh SOURCE_DIR BUILD [MULTI NAME ARM_FLAGS]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 build=$2 multi=${3:-} name=${4:-} flags=${5:-}
 stage=$tmp/stage prefix=/opt/veskns
@@ -19,8 +20,8 @@ mkdir -p "$stage$prefix/include" "$stage$prefix/lib/cmake/other" "$stage$prefix/
 	echo kept >"$stage$prefix/include/other.h" && echo kept >"$stage$prefix/lib/cmake/other/otherConfig.cmake"
 snapshot() { (cd "$stage" && find . | sort); }
 snapshot >"$tmp/before"
-make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
-	make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >>"$tmp/log" 2>&1 ||
+{ make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	make -s -C "$src" uninstall BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >>"$tmp/log" 2>&1; } ||
 	{ fail "make install, then make uninstall:"$'\n'"$(cat "$tmp/log")"; exit 1; }
 if snapshot | cmp -s "$tmp/before" -; then
 	pass "make uninstall leaves the prefix as make install found it"
@@ -36,11 +37,11 @@ else
 	fail "make uninstall again, refused otherwise:"$'\n'"$(cat "$tmp/log")"
 fi
 
-make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
-	sh "$src/tools/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1 ||
+{ make -s -C "$src" install BUILD="$build" PREFIX=$prefix DESTDIR="$stage" >"$tmp/log" 2>&1 &&
+	sh "$src/tools/install.sh" uninstall "$stage" $prefix "$build" "$build/arm" >>"$tmp/log" 2>&1; } ||
 	{ fail "make install, then the ARM tree uninstalled:"$'\n'"$(cat "$tmp/log")"; exit 1; }
-[ ! -e "$stage$prefix/lib/arm-apcs-gnu" ] && pass "the ARM build's files are gone" ||
-	fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"
+if [ ! -e "$stage$prefix/lib/arm-apcs-gnu" ]; then pass "the ARM build's files are gone"
+else fail "the ARM build left $(cd "$stage$prefix" && find lib/arm-apcs-gnu)"; fi
 unset CC CXX
 if cmake -S "$src/tests/caller/host" -B "$tmp/caller" -DCMAKE_PREFIX_PATH="$stage$prefix" >"$tmp/log" 2>&1 &&
 	cmake --build "$tmp/caller" >>"$tmp/log" 2>&1 && "$tmp/caller/consumer" >>"$tmp/log" 2>&1; then
@@ -56,19 +57,19 @@ if [ -s "$tmp/home.sh" ] && (cd "$src" && HOME=$tmp/home MAKEFLAGS="-s BUILD=$bu
 else
 	fail "the README's home-folder install, as written:"$'\n'"$(cat "$tmp/home.sh")"$'\n'"$(tail -20 "$tmp/man.out")"
 fi
-(cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
-	[ -z "$(find "$tmp/home" -type f)" ] && pass "make uninstall empties the home folder again" ||
-	fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"
+if (cd "$src" && HOME=$tmp/home make -s uninstall BUILD="$build" PREFIX="$tmp/home/.local") >/dev/null 2>&1 &&
+	[ -z "$(find "$tmp/home" -type f)" ]; then pass "make uninstall empties the home folder again"
+else fail "make uninstall leaves in the home folder: $(find "$tmp/home" -type f)"; fi
 if [ -n "$multi" ]; then
 	# A copy of it: what the prefix holds is all make uninstall needs.
 	cp -a "$multi" "$tmp/multi"
 	make -s -C "$src" uninstall BUILD="$build" PREFIX=/usr DESTDIR="$tmp/multi" >"$tmp/log" 2>&1 ||
 		fail "make uninstall beside the $name build:"$'\n'"$(cat "$tmp/log")"
 	kept=$tmp/multi/usr
-	[ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
-		[ -f "$kept/lib/arm-apcs-gnu/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ] &&
-		pass "uninstalled beside the $name build, which keeps its files and the shared ones" ||
-		fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"
+	if [ ! -e "$kept/lib/arm-apcs-gnu/libveskns.a" ] && [ -f "$kept/lib/arm-apcs-gnu/$name/libveskns.a" ] &&
+		[ -f "$kept/lib/arm-apcs-gnu/include/veskns.h" ] && [ -f "$kept/lib/cmake/veskns/vesknsConfig.cmake" ]; then
+		pass "uninstalled beside the $name build, which keeps its files and the shared ones"
+	else fail "uninstalled beside the $name build: $(cd "$kept" && find . -type f | sort | tr '\n' ' ')"; fi
 	code "$src/doc/kernels.md" "make lines" "make pkg-config" >"$tmp/veskns.mk"
 	mkdir "$tmp/kernel"
 	# The Makefile's arm-linux-gnueabi-gcc, or arm-none-eabi-gcc where the
@@ -76,10 +77,10 @@ if [ -n "$multi" ]; then
 	compilers=()
 	[ -n "${ARM_LINUX_GCC+set}" ] && [ -z "$ARM_LINUX_GCC" ] &&
 		compilers=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
-	make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
+	if make -s -C "$tmp/kernel" -f "$src/tests/caller/kernel/Makefile" VESKNS_LINES="$tmp/veskns.mk" VESKNS="$kept" \
 		VESKNS_BUILD="$name" ARCH="$(grep -oE -- '-m(arch|cpu)=[^ ]+' <<<"$flags")" THUMB_KERNEL=1 "${compilers[@]}" \
-		>"$tmp/log" 2>&1 &&
-		pass "the $name build's Thumb kernel still links" ||
-		fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"
+		>"$tmp/log" 2>&1; then
+		pass "the $name build's Thumb kernel still links"
+	else fail "the $name build's Thumb kernel no longer links:"$'\n'"$(tail -20 "$tmp/log")"; fi
 fi
 exit $status

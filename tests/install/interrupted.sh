@@ -6,6 +6,7 @@
 # absent, and nothing beside them; make uninstall then removes what it
 # began, and make install again completes it. With room, it passes.
 # usage: interrupted.sh SOURCE_DIR BUILD
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 own_mounts "$0" "$@"
 src=$1 build=$2 prefix=/opt/veskns
@@ -24,7 +25,7 @@ whole_or_absent() {
 	if [ -n "$bad" ]; then fail "$what: files in the prefix not as a whole install leaves them: $bad"
 	elif cmp -s "$tmp/whole.list" "$tmp/got.list"; then fail "$what: every file installed: nothing stopped it"
 	else pass "$what: $(wc -l <"$tmp/got.list") of $(wc -l <"$tmp/whole.list") files in place, each whole, nothing beside them"; fi
-	! ls "$build" | grep '^install\.' || fail "$what: the build folder keeps its stage"
+	! compgen -G "$build/install.*" || fail "$what: the build folder keeps its stage"
 }
 # cleared WHAT DESTDIR: make uninstall removes all it began.
 cleared() {
@@ -36,7 +37,7 @@ cleared() {
 # A disk with room for some of the files: 64 KiB, where the whole install
 # takes more.
 mkdir -p "$tmp/full"
-tmpfs "$tmp/full" && fill "$tmp/full" 65536 || { fail "cannot mount a tmpfs on $tmp/full"; exit 1; }
+{ tmpfs "$tmp/full" && fill "$tmp/full" 65536; } || { fail "cannot mount a tmpfs on $tmp/full"; exit 1; }
 if install "$tmp/full/stage" full.log; then fail "make install onto a full disk passed"
 elif one=$(grep -v '^-- ' "$tmp/full.log" | grep -vE '^g?make(\[[0-9]+\])?: \*\*\* ') &&
 	[ "$(wc -l <<<"$one")" = 1 ] && [[ $one == *"$tmp/full/stage$prefix/"* ]]; then

@@ -44,9 +44,10 @@
 #   README from README; the test sets QEMU_SYSTEM_ARM to the qemu the
 #   build found. Make, CMake and qemu may say what they like of themselves;
 #   the compilers, assembler and linker may not warn.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/write.sh"
-readme=${README:?} blocks=() env=() with=() allowed=() lines= run= board= cpu= reports= message= refused= name='caller output' configured=
+readme=${README:?} blocks=() env=() with=() allowed=() lines='' run='' board='' cpu='' reports='' message='' refused='' name='caller output' configured=''
 doc=$readme
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	[ "$1" = --configured ] && { configured=1; shift; continue; }
@@ -78,7 +79,7 @@ shift
 # among them, made one space: each message its literal text, one blank
 # for any, the messages in order with anything between them.
 expected() {
-	local file=$1 line re= name value alt
+	local file=$1 line re='' name value alt
 	shift
 	[ -s "$file" ] || { echo "there is no expected message file $file"; return 1; }
 	local -A alts=()
@@ -111,6 +112,7 @@ fi
 
 # The build's own compilers are the caller's: its Makefile's, its
 # toolchain file's, or what CMake finds.
+# shellcheck disable=SC2163 # each is NAME=VALUE
 (unset CC CXX; for var in "${env[@]}"; do export "$var"; done; "$@") >"$tmp/build.log" 2>&1
 rc=$?
 if [ -n "$refused" ]; then
@@ -148,18 +150,20 @@ else
 fi
 rc=$?
 cat "$tmp/boot.log"
-[ $rc = 0 ] && pass "${board:-it} ran it to a good end" || { fail "${board:-it} ran it to exit $rc"; qemu_said; }
+if [ $rc = 0 ]; then pass "${board:-it} ran it to a good end"; else fail "${board:-it} ran it to exit $rc"; qemu_said; fi
 fenced "$tmp/boot.log" >"$tmp/shown"
 if [ -n "${VESKNS_FACTS:-}" ]; then
 	read_facts
 	{
 		echo 'kernel strings'
+		# shellcheck disable=SC2059 # the report's own format, from the facts
 		printf -- "$format_text\n" "$kind_text" "$t_text" "$routine" "$t_line"
+		# shellcheck disable=SC2059 # the same
 		printf -- "$format_text\n" "$kind_text" "$append_text" "$routine" "$append_line"
 		echo 'kernel strings'
 	} >"$tmp/facts.log"
-	cmp -s "$tmp/facts.log" "$tmp/boot.log" && pass "it printed the text and the reports the facts give" ||
-		fail "it printed otherwise than the facts give (the text, then the reports of $routine's lines $t_line and $append_line):"$'\n'"$(diff "$tmp/facts.log" "$tmp/boot.log")"
+	if cmp -s "$tmp/facts.log" "$tmp/boot.log"; then pass "it printed the text and the reports the facts give"
+	else fail "it printed otherwise than the facts give (the text, then the reports of $routine's lines $t_line and $append_line):"$'\n'"$(diff "$tmp/facts.log" "$tmp/boot.log")"; fi
 elif block "$readme" "$name" | cmp -s - "$tmp/shown"; then
 	pass "it printed what the README's $name shows"
 else

@@ -46,8 +46,7 @@ if [ "${1:-}" = --inside ] || [ "${1:-}" = --emulated ]; then
 	# every goal; its tools and timings shown, from that run's output in
 	# the host tree's junit.xml, into LOG.
 	proved() {
-		awk '/<testcase name="host.proof"/ { on = 1 } on { sub(/^.*<system-out>/, ""); print } /<\/testcase>/ { on = 0 }' \
-			"$1/host/junit.xml" 2>/dev/null | sed -e "s/&lt;/</g; s/&gt;/>/g; s/&quot;/\"/g; s/&apos;/'/g; s/&amp;/\&/g" >"$3" || :
+		sh /root/veskns/tools/junit-out.sh "$1/host/junit.xml" host.proof >"$3" 2>/dev/null || :
 		sed -nE 's/^(tools|proved in|ok: every goal|FAIL)/  \1/p' "$3"
 		if grep -q '^ok: every goal proved' "$3"; then ok "$2"; else bad "$2" "$3"; fi
 	}
@@ -162,7 +161,7 @@ fi
 
 # The tree as make dist packs it (tools/dist.sh), written here and not in
 # the tree, which root may be checking for a developer.
-tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
+{ tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz"; } ||
 	{ echo "$tarball"; echo "check-fresh: FAILED: make dist"; exit 1; }
 cp "${BASH_SOURCE[0]}" "$tmp/check-fresh.sh"
 

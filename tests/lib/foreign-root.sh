@@ -110,10 +110,10 @@ if ! command -v mmdebstrap >/dev/null || ! command -v arch-test >/dev/null; then
 fi
 # qemu-user-static unpacked, not installed: the machine's binfmt_misc is
 # left as it is.
-(cd "$tmp" && apt-get download qemu-user-static) >"$tmp/qemu.log" 2>&1 && dpkg-deb -x "$tmp"/qemu-user-static_*.deb "$tmp/qemu" ||
+{ (cd "$tmp" && apt-get download qemu-user-static) >"$tmp/qemu.log" 2>&1 && dpkg-deb -x "$tmp"/qemu-user-static_*.deb "$tmp/qemu"; } ||
 	{ cat "$tmp/qemu.log"; echo "foreign-root: FAILED: qemu-user-static cannot be fetched"; exit 1; }
 qemu=$tmp/qemu/usr/bin/qemu-$(qemu_machine "$arch")-static
-tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz" ||
+{ tarball=$(sh "$src/tools/dist.sh" "$src" "$tmp") && mv "$tarball" "$tmp/veskns.tar.gz"; } ||
 	{ echo "$tarball"; echo "foreign-root: FAILED: make dist"; exit 1; }
 printf '%s ' "$@" >"$tmp/command"
 cp "${BASH_SOURCE[0]}" "$tmp/foreign-root.sh"

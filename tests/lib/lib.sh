@@ -5,6 +5,7 @@
 # ok and FAIL, the tests' own environment and arguments, the build's
 # facts, ELF facts, booting a board, and reading the documents' blocks.
 # Writing them is write.sh's, which the writers source after this.
+# shellcheck shell=bash
 set -uo pipefail
 # A test sets its own environment: tools' messages in one language, and
 # no build of a test takes flags, a build type, make's job slots or
@@ -15,9 +16,12 @@ set -uo pipefail
 export LC_ALL=C
 # The top of the library's tree, which holds these scripts.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck disable=SC2046
-unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") \
-	MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES \
+# make_list NAME: the names of tools/build-environment.mk's list NAME
+# (VESKNS_MAKE_OWN, make's own variables; VESKNS_MAKE_STATE, what a make
+# hands the makes it runs), a line each.
+make_list() { sed -n "s/^$1 = //p" "$top/tools/build-environment.mk" | tr ' ' '\n'; }
+# shellcheck disable=SC2046 # the names, a word each
+unset $(sed -n 's/^unexport //p' "$top/tools/build-environment.mk") $(make_list VESKNS_MAKE_STATE) \
 	DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX \
 	veskns_ROOT VESKNS_ROOT VESKNS_BUILD POSIXLY_CORRECT GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE
 status=0
@@ -27,12 +31,14 @@ status=0
 # as the tool's own.
 case ${TMPDIR:-} in *[[:space:]]*) export TMPDIR=/tmp ;; esac
 scratch_full="TMPDIR '${TMPDIR:-/tmp}' takes no file (full or read-only): free space there, or give TMPDIR a folder that does"
-tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /dev/zero >"$tmp/.room"; } 2>/dev/null &&
-	rm -f "$tmp/.room" || { echo "FAIL: $scratch_full"; exit 1; }
+{ tmp=$(mktemp -d 2>/dev/null) && trap 'rm -rf "$tmp"' EXIT && { head -c 65536 /dev/zero >"$tmp/.room"; } 2>/dev/null &&
+	rm -f "$tmp/.room"; } || { echo "FAIL: $scratch_full"; exit 1; }
 # The C library's headers for which the install fixture's stage holds
 # stand-ins that stop a compile (tests/install/stage.sh), its usr/include
 # a host's as a kernel at /usr meets it.
+# shellcheck disable=SC2034 # the install tests' to read
 c_library_stand_ins=(stdint limits string stddef stdarg)
+# shellcheck disable=SC2034 # status: each script exits with it
 fail() { echo "FAIL: $*"; status=1; }
 pass() { echo "ok: $*"; }
 # named NAME... -- ARG...: a script's arguments, --NAME=VALUE each: it
@@ -66,7 +72,15 @@ named() {
 # environment, names: the one way a script reads them.
 read_facts() {
 	[ -f "${VESKNS_FACTS:-}" ] || { fail "no facts of the build ('${VESKNS_FACTS:-}'): run this as make check does"; exit 1; }
-	# shellcheck disable=SC1090
+	# The names it may set (tests/cmake/vesknsTests.cmake writes them;
+	# cost_* and board_* in the ARM tree alone), declared so that shellcheck
+	# sees where the scripts' facts come from: each keeps its value, and
+	# one the file does not set stays unset.
+	# shellcheck disable=SC2034 # the scripts' to read
+	declare -g routine t_line append_line format_text kind_text t_text append_text default_level \
+		caller_flags arm_caller_flags interwork_caller_flags cost_fixed cost_scan cost_copy \
+		board_machine board_cpu board_ram
+	# shellcheck source=/dev/null # the build writes it
 	. "$VESKNS_FACTS"
 }
 # copy_tree SOURCE_DIR DIR: the tree's own files into DIR, as a release
@@ -96,7 +110,7 @@ own_mounts() {
 	if [ -n "${VESKNS_OWN_MOUNTS:-}" ]; then
 		unset VESKNS_OWN_MOUNTS
 		# What it mounted in the scratch folder goes first.
-		trap 'findmnt -rno TARGET | grep -F "$tmp/" | sort -r | while read -r m; do umount "$m"; done; rm -rf "$tmp"' EXIT
+		trap 'findmnt -rno TARGET | grep -F "$tmp/" | sort -r | xargs -r -d "\n" -n 1 umount; rm -rf "$tmp"' EXIT
 		return 0
 	fi
 	local how=(--mount)
@@ -147,7 +161,7 @@ pre_eabi() {
 # standard error; wrapped as the documents show it.
 qemu_command() {
 	printf '%s\n' "qemu-system-arm -M $1 -display none -monitor none -serial none \\" \
-		'      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \' "      -kernel $2"
+		"      -chardev stdio,id=out -semihosting-config enable=on,chardev=out \\" "      -kernel $2"
 }
 # boot MACHINE CPU IMAGE: runs IMAGE on the emulated board MACHINE, on its
 # own core or on CPU when one is given, by qemu_command with the
@@ -178,26 +192,25 @@ qemu_lacks() {
 # qemu_said: qemu's own messages, when a boot went wrong.
 qemu_said() { [ -s "$tmp/qemu.log" ] && { echo "qemu-system-arm said:"; cat "$tmp/qemu.log"; }; return 0; }
 
-# A block of a document is the lines between a line "<!-- NAME -->" and a
-# line "<!-- end NAME -->" (in a manual page, ".\" NAME" and ".\" end NAME").
-# A block meant to be pasted into a kernel opens "<!-- paste: NAME -->"
-# (".\" paste: NAME") instead; a test builds it as pasted (tests/paste/).
-# The awk conditions for a block's first and last marks, NAME in name.
-block_opens='$0 == "<!-- " name " -->" || $0 == "<!-- paste: " name " -->" || $0 == ".\\\" " name || $0 == ".\\\" paste: " name'
-block_ends='$0 == "<!-- end " name " -->" || $0 == ".\\\" end " name'
-# block DOC NAME: those lines.
+# The documents' blocks, between the marks of tests/lib/marks.awk, the
+# one home of their spelling: marks_awk, its functions, for an awk
+# program to begin with (opens and ends, NAME in name).
+marks_awk=$(cat "$top/tests/lib/marks.awk")
+# block DOC NAME: the lines of DOC's block NAME.
 block() {
-	awk -v name="$2" "$block_ends { exit }
+	awk -v name="$2" "$marks_awk
+		ends(\$0, name) { exit }
 		on { print }
-		$block_opens { on = 1 }" "$1"
+		opens(\$0, name) { on = 1 }" "$1"
 }
-# has_mark DOC NAME CONDITION: DOC has a line of block NAME's that
-# CONDITION ($block_opens or $block_ends) holds; has_block DOC NAME: DOC
-# has the block NAME.
-has_mark() { awk -v name="$2" "$3 { found = 1; exit } END { exit !found }" "$1"; }
-has_block() { has_mark "$1" "$2" "$block_opens"; }
+# has_mark DOC NAME opens|ends: DOC has a line that opens, or ends, its
+# block NAME; has_block DOC NAME: DOC has the block NAME.
+has_mark() { awk -v name="$2" "$marks_awk
+	$3(\$0, name) { found = 1; exit } END { exit !found }" "$1"; }
+has_block() { has_mark "$1" "$2" opens; }
 # pasteable DOC: the names of DOC's blocks marked for pasting, a line each.
-pasteable() { sed -nE -e 's/^<!-- paste: (.*) -->$/\1/p' -e 's/^\.\\" paste: (.*)$/\1/p' "$1"; }
+pasteable() { awk "$marks_awk
+	paste_name(\$0) != \"\" { print paste_name(\$0) }" "$1"; }
 
 # code DOC NAME...: the lines of those blocks of DOC without their fences:
 # commands or Makefile lines to use as they stand.

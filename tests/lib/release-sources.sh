@@ -13,6 +13,7 @@
 # usage: release-sources.sh RELEASE DIR [ROOT]
 #   ROOT: a folder read as the machine's / (the tests' made-up machines).
 release=$1 dir=$2 root=${3:-}
+# shellcheck source=/dev/null # the machine's own file, or a made-up machine's
 codename=$(. "$root/etc/os-release" 2>/dev/null && echo "${VERSION_CODENAME:-}")
 names="${codename:+$codename|}oldoldstable|oldstable|stable|testing|unstable|sid"
 case $release in sid | unstable | experimental | rc-buggy) suffixes=no ;; *) suffixes=yes ;; esac
@@ -20,6 +21,7 @@ mkdir -p "$dir" || exit 1
 # The entries renamed: a one-line file's deb lines, a deb822 file's
 # stanzas, each suite this release's renamed and any other left out; an
 # entry with no suite left is left out.
+# shellcheck disable=SC2016 # an awk program
 rename='
 function renamed(suite,   base, suffix) {
 	base = suite; suffix = ""

@@ -6,6 +6,10 @@
 # docs (tools/docs.sh) and by make bench (bench/run.sh): a writer writes
 # what the code shows into its tree and holds the document to it; make
 # docs copies what the writers wrote into the documents.
+# shellcheck shell=bash
+# What lib.sh, sourced first, sets that the writer reads.
+# shellcheck disable=SC2154 # lib.sh's, which shellcheck reads only where a script sources both
+: "${top:?write.sh is sourced after lib.sh}" "${tmp:?}" "${marks_awk:?}"
 
 # written_dir TREE: where TREE's writers write their blocks, a file
 # FILE/BLOCK each (FILE from the top), and the words of the prose they
@@ -46,8 +50,9 @@ writable() {
 	local writer=$1 rel=$2 doc=$3 name=$4 file=$5 whole=${6:-}
 	if [ -z "$whole" ] && ! has_block "$doc" "$name"; then
 		fail "$rel has no block '$name', which $writer writes"
-	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" "$block_ends"; then
-		fail "$rel's block '$name', which $writer writes, has no end line ('<!-- end $name -->', or '.\\\" end $name' in a manual page): end it there"
+	elif [ -z "$whole" ] && ! has_mark "$doc" "$name" ends; then
+		fail "$rel's block '$name', which $writer writes, has no end line ($(awk -v name="$name" "$marks_awk
+			BEGIN { print end_marks(name); exit }")): end it there"
 	elif [ ! -s "$file" ]; then
 		fail "$writer printed nothing for $rel's $name"
 	elif ! ended "$file"; then
@@ -66,7 +71,7 @@ writable() {
 # shown --whole DOC NAME FILE: DOC is FILE's lines whole, for files that
 # hold no block marks (debian/'s); NAME is what the writers call it.
 shown() {
-	local whole= doc name file rel writer=${VESKNS_WRITER:-a test} out
+	local whole='' doc name file rel writer=${VESKNS_WRITER:-a test} out
 	[ "$1" = --whole ] && { whole=1; shift; }
 	doc=$1 name=$2 file=$3
 	rel=$(realpath --relative-to="$top" "$doc")
@@ -76,7 +81,7 @@ shown() {
 	fi
 	writable "$writer" "$rel" "$doc" "$name" "$file" $whole || return
 	out=${VESKNS_WRITTEN:?the writer\'s tree}/$rel/$name
-	mkdir -p "$(dirname "$out")" && cp "$file" "$out" || { fail "cannot write $out"; return; }
+	{ mkdir -p "$(dirname "$out")" && cp "$file" "$out"; } || { fail "cannot write $out"; return; }
 	# what DOC shows of NAME now.
 	if { if [ -n "$whole" ]; then cat "$doc"; else block "$doc" "$name"; fi; } | cmp -s - "$file"; then
 		pass "$rel shows $name as it is"
@@ -100,10 +105,10 @@ reworded() {
 # with_block DOC NAME FILE: DOC's lines, with those of its block NAME
 # FILE's.
 with_block() {
-	awk -v name="$2" -v body="$3" "
-		$block_ends { while ((getline l <body) > 0) print l; on = 0 }
+	awk -v name="$2" -v body="$3" "$marks_awk
+		ends(\$0, name) { while ((getline l <body) > 0) print l; on = 0 }
 		!on { print }
-		$block_opens { on = 1 }" "$1"
+		opens(\$0, name) { on = 1 }" "$1"
 }
 # with_words FILE OLD NEW: FILE's lines, each OLD in them NEW.
 with_words() {
@@ -115,20 +120,20 @@ with_words() {
 # that a write that fails (a read-only tree, a full disk) leaves every DOC
 # as it was; it fails, naming the DOC and why.
 put_files() {
-	local news=() docs=() new err
+	local news=() dests=() new err
 	while [ $# -ge 2 ]; do
 		new=$(dirname "$2")/.${2##*/}.new
 		if ! err=$(cp --no-preserve=mode,ownership "$1" "$new" 2>&1); then
 			rm -f "$new" "${news[@]}"
-			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${docs:+, and so are ${docs[*]#"$top"/}}"
+			fail "cannot write ${2#"$top"/}: ${err##*: }; left as it was${dests[0]:+, and so are ${dests[*]#"$top"/}}"
 			return 1
 		fi
-		news+=("$new") docs+=("$2")
+		news+=("$new") dests+=("$2")
 		shift 2
 	done
 	local i
 	for i in "${!news[@]}"; do
-		mv -f "${news[$i]}" "${docs[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${docs[$i]#"$top"/}"; return 1; }
+		mv -f "${news[$i]}" "${dests[$i]}" || { rm -f "${news[@]:$i}"; fail "cannot write ${dests[$i]#"$top"/}"; return 1; }
 	done
 }
 # write_block DOC NAME FILE: the block NAME of DOC becomes FILE's lines.

@@ -6,6 +6,7 @@
 # as an editor runs it (CMake's message, which it wraps); for CC naming
 # another compiler, both then pass once CC and CXX are unset.
 # usage: compiler.sh SOURCE_DIR CC|CXX other|arm
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 var=$2 kind=$3 none=$tmp/unbuilt
@@ -26,8 +27,8 @@ if run_in "$copy" preset.log env "$var=$value" cmake --preset host -B "$tmp/pres
 	fail "cmake --preset host, $var=$value exported: not refused"; said preset.log "cmake --preset host"
 elif grep -qF "$var='$value'" "$tmp/preset.log"; then pass "cmake --preset host, $var=$value exported: refused"
 else fail "cmake --preset host, $var=$value exported: refused, not naming it"; said preset.log "cmake --preset host"; fi
-[ ! -e "$none/host/libveskns.a" ] && [ ! -e "$none/arm" ] && pass "a refused compiler: nothing built" ||
-	fail "a refused compiler: $(ls "$none" "$none/host")"
+if [ ! -e "$none/host/libveskns.a" ] && [ ! -e "$none/arm" ]; then pass "a refused compiler: nothing built"
+else fail "a refused compiler: $(ls "$none" "$none/host")"; fi
 if [ "$var $kind" = "CC other" ]; then
 	passes "make once CC and CXX are unset" none.log make BUILD="$none"
 	passes "cmake --preset host once CC and CXX are unset" preset.log cmake --preset host -B "$tmp/preset"

@@ -9,6 +9,7 @@
 # and uninstall (check-uninstall.sh). Nothing lands in that DESTDIR, and
 # a test's environment (lib.sh's) keeps none of those variables.
 # usage: environment.sh SOURCE_DIR PREFIX ALONE BUILD
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 prefix=$2 alone=$3 build=$4 lib=$src/tests/lib install=$src/tests/install hostile=$tmp/hostile
@@ -32,19 +33,18 @@ $kernel
 > $install/check-uninstall.sh $src $build
 > bash -c '. $lib/lib.sh && env' >$tmp/env
 EOF
-if env DESTDIR="$hostile" PREFIX=/hostile prefix=/hostile libdir=/hostile/lib includedir=/hostile/include \
-	mandir=/hostile/man CMAKE_INSTALL_PREFIX="$hostile" CMAKE_PREFIX_PATH="$alone" veskns_ROOT="$alone" \
-	VESKNS_ROOT="$alone" VESKNS_BUILD=armv5te-interwork CMAKE_TOOLCHAIN_FILE="$src/cmake/arm-build.toolchain.cmake" \
-	PKG_CONFIG_PATH="$pc" PKG_CONFIG_SYSROOT_DIR="$hostile" POSIXLY_CORRECT=1 MAKEFLAGS=-k \
-	CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON CMAKE_GENERATOR=Ninja \
-	make -s -f "$tmp/probe.mk" -j3 CC=gcc CXX=g++ >"$tmp/probe.log" 2>&1
+# What the shell exports.
+exported=(DESTDIR="$hostile" PREFIX=/hostile prefix=/hostile libdir=/hostile/lib includedir=/hostile/include
+	mandir=/hostile/man CMAKE_INSTALL_PREFIX="$hostile" CMAKE_PREFIX_PATH="$alone" veskns_ROOT="$alone"
+	VESKNS_ROOT="$alone" VESKNS_BUILD=armv5te-interwork CMAKE_TOOLCHAIN_FILE="$src/cmake/arm-build.toolchain.cmake"
+	PKG_CONFIG_PATH="$pc" PKG_CONFIG_SYSROOT_DIR="$hostile" POSIXLY_CORRECT=1 MAKEFLAGS=-k
+	CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON CMAKE_GENERATOR=Ninja)
+if env "${exported[@]}" make -s -f "$tmp/probe.mk" -j3 CC=gcc CXX=g++ >"$tmp/probe.log" 2>&1
 then cat "$tmp/probe.log"; pass "the tests pass under make -j3 CC=gcc CXX=g++ and a hostile shell"
 else fail "a test fails under make -j3 CC=gcc CXX=g++ and a hostile shell:"; sed 's/^/  | /' "$tmp/probe.log"; fi
-[ ! -e "$hostile" ] && pass "nothing lands in the shell's DESTDIR" || fail "files land in the shell's DESTDIR: $(find "$hostile" | head -3)"
+if [ ! -e "$hostile" ]; then pass "nothing lands in the shell's DESTDIR"; else fail "files land in the shell's DESTDIR: $(find "$hostile" | head -3)"; fi
 # And a test's own environment holds none of them.
-for var in MAKEFLAGS DESTDIR PREFIX prefix libdir includedir mandir CMAKE_INSTALL_PREFIX CMAKE_PREFIX_PATH \
-	CMAKE_TOOLCHAIN_FILE veskns_ROOT VESKNS_ROOT VESKNS_BUILD PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR POSIXLY_CORRECT \
-	CLICOLOR_FORCE CMAKE_COLOR_DIAGNOSTICS CMAKE_GENERATOR; do
+for var in "${exported[@]%%=*}"; do
 	grep -q "^$var=" "$tmp/env" && fail "a test's environment keeps the shell's $var"
 done
 [ $status = 0 ] && pass "a test's environment keeps none of what the shell exported"

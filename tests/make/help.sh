@@ -5,11 +5,12 @@
 # doc/, tests/README.md, bench/README.md) name: each a target of the
 # Makefile; make clean-cache.
 # usage: help.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1
-run_in "$src" help.log make help && [ -s "$tmp/help.log" ] && pass "make help" ||
-	{ fail "make help fails"; said help.log "make help"; }
+if run_in "$src" help.log make help && [ -s "$tmp/help.log" ]; then pass "make help"
+else fail "make help fails"; said help.log "make help"; fi
 # What make help and the documents name as make TARGET, in their text or
 # a line of a code block: each a target of the Makefile with a recipe (in
 # make's own database).
@@ -24,8 +25,8 @@ targets=$({
 make -C "$src" -pRrq : 2>/dev/null | awk '/^[a-z][a-z-]*:/ { t = $1; sub(/:.*/, "", t) }
 	/^#  recipe to execute/ && t != "" { print t } /^$/ { t = "" }' | sort -u >"$tmp/targets"
 for target in $targets; do
-	grep -qxF "$target" "$tmp/targets" && pass "make $target, as the documents name it, is a target" ||
-		fail "make $target, which the documents or make help name, is no target of the Makefile"
+	if grep -qxF "$target" "$tmp/targets"; then pass "make $target, as the documents name it, is a target"
+	else fail "make $target, which the documents or make help name, is no target of the Makefile"; fi
 done
 [ -n "$targets" ] || fail "no make target found in make help or the documents"
 # make clean-cache removes the proof's fetched tools, the user's

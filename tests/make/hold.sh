@@ -9,6 +9,7 @@
 # tests are a ctest on PATH that records each run, the first run's
 # waiting for a word from this script.
 # usage: hold.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 copy=$tmp/veskns
 mkdir -p "$tmp/bin" && copy_tree "$src" "$copy" || exit 1
@@ -38,19 +39,19 @@ until_seen() { local n; for n in $(seq 600); do grep -qF "$2" "$1" 2>/dev/null &
 (cd "$copy" && RUN=first make check >"$tmp/first.log" 2>&1; echo $? >"$tmp/first.rc") &
 until_seen "$tmp/calls" "start first" || { fail "the first make check never ran its tests"; cat "$tmp/first.log"; exit 1; }
 (cd "$copy" && RUN=second make check >"$tmp/second.log" 2>&1; echo $? >"$tmp/second.rc") &
-until_seen "$tmp/second.log" "$waiting" && pass "the second make check says it waits: $waiting" ||
-	{ fail "the second make check does not say it waits"; cat "$tmp/second.log"; }
+if until_seen "$tmp/second.log" "$waiting"; then pass "the second make check says it waits: $waiting"
+else fail "the second make check does not say it waits"; cat "$tmp/second.log"; fi
 echo go >"$tmp/go"
 wait
-[ "$(cat "$tmp/first.rc")" = 0 ] && [ "$(cat "$tmp/second.rc")" = 0 ] && pass "both pass" ||
-	{ fail "the first or the second failed:"; cat "$tmp/first.log" "$tmp/second.log"; }
+if [ "$(cat "$tmp/first.rc")" = 0 ] && [ "$(cat "$tmp/second.rc")" = 0 ]; then pass "both pass"
+else fail "the first or the second failed:"; cat "$tmp/first.log" "$tmp/second.log"; fi
 # Each tree's tests, first's and then second's, never at once.
-printf '%s\n' "start first" "end first" "start first" "end first" "start second" "end second" "start second" "end second" |
-	cmp -s - "$tmp/calls" && pass "the second ran its tests after the first had ended" ||
-	fail "the runs' tests overlapped:"$'\n'"$(cat "$tmp/calls")"
-[ "$(grep -cF "$waiting" "$tmp/second.log")" = 1 ] && grep -vF "$waiting" "$tmp/second.log" | cmp -s - "$tmp/first.log" &&
-	pass "the first says nothing of it, the second that one line more" ||
-	fail "make check printed more:"$'\n'"$(cat "$tmp/first.log" "$tmp/second.log")"
+if printf '%s\n' "start first" "end first" "start first" "end first" "start second" "end second" "start second" "end second" |
+	cmp -s - "$tmp/calls"; then pass "the second ran its tests after the first had ended"
+else fail "the runs' tests overlapped:"$'\n'"$(cat "$tmp/calls")"; fi
+if [ "$(grep -cF "$waiting" "$tmp/second.log")" = 1 ] && grep -vF "$waiting" "$tmp/second.log" | cmp -s - "$tmp/first.log"; then
+	pass "the first says nothing of it, the second that one line more"
+else fail "make check printed more:"$'\n'"$(cat "$tmp/first.log" "$tmp/second.log")"; fi
 
 : >"$tmp/calls"
 if ! (cd "$copy" && RUN=alone timeout 120 make check) >"$tmp/alone.log" 2>&1; then

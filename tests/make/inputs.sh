@@ -10,6 +10,7 @@
 # for byte, and installs what a plain shell installs; GNU's folders, each
 # exported alone, install as each given on make's command line does.
 # usage: inputs.sh SOURCE_DIR BUILD [ARM_FLAGS]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 built=$2 flags=${3:-}
@@ -76,15 +77,15 @@ hostile=(CC=gcc CXX=g++ CMAKE_C_COMPILER_LAUNCHER="$tmp/launch" CMAKE_CXX_COMPIL
 	CLICOLOR_FORCE=1 CMAKE_COLOR_DIAGNOSTICS=ON ${locale:+LC_ALL=$locale LANG=$locale})
 passes "make, ${hostile[*]} exported" make.log env "${hostile[@]}" make ARM_FLAGS="$flags"
 for kind in host arm; do
-	cmp -s "$built/$kind/libveskns.a" "$copy/build/$kind/libveskns.a" &&
-		pass "the $kind archive is $built's, byte for byte" ||
-		fail "the $kind archive differs from $built/$kind/libveskns.a: ${hostile[*]} reached it"
+	if cmp -s "$built/$kind/libveskns.a" "$copy/build/$kind/libveskns.a"; then
+		pass "the $kind archive is $built's, byte for byte"
+	else fail "the $kind archive differs from $built/$kind/libveskns.a: ${hostile[*]} reached it"; fi
 done
 passes "make install, ${hostile[*]} exported" install.log env "${hostile[@]}" make install DESTDIR="$tmp/hostile"
 passes "make install in a plain shell" install.log make install DESTDIR="$tmp/plain-install"
-diff -r "$tmp/plain-install" "$tmp/hostile" >"$tmp/diff.log" && [ -n "$(find "$tmp/plain-install" -type f)" ] &&
-	pass "the installed tree is a plain shell's, byte for byte" ||
-	{ fail "the installed tree differs from a plain shell's:"; head -5 "$tmp/diff.log"; }
+if diff -r "$tmp/plain-install" "$tmp/hostile" >"$tmp/diff.log" && [ -n "$(find "$tmp/plain-install" -type f)" ]; then
+	pass "the installed tree is a plain shell's, byte for byte"
+else fail "the installed tree differs from a plain shell's:"; head -5 "$tmp/diff.log"; fi
 
 # VAR|VALUE|FILE: GNU's folder VAR exported alone installs as VAR=VALUE
 # given on make's command line does, and puts FILE in VALUE.
@@ -93,8 +94,8 @@ for row in "prefix|/opt/veskns|lib/arm-apcs-gnu/libveskns.a" "libdir|/usr/local/
 	"includedir|/usr/local/include/veskns|veskns.h" "mandir|/usr/local/man|man9/veskns_strcat.9"; do
 	IFS='|' read -r var dir file <<<"$row"
 	n=$((n + 1))
-	passes "make install, $var=$dir exported alone" gnu$n.log env "$var=$dir" make install DESTDIR="$tmp/exported$n" &&
-		passes "make install $var=$dir" gnu$n.log make install DESTDIR="$tmp/given$n" "$var=$dir" || continue
+	{ passes "make install, $var=$dir exported alone" gnu$n.log env "$var=$dir" make install DESTDIR="$tmp/exported$n" &&
+		passes "make install $var=$dir" gnu$n.log make install DESTDIR="$tmp/given$n" "$var=$dir"; } || continue
 	if [ -f "$tmp/exported$n$dir/$file" ] && diff -r "$tmp/given$n" "$tmp/exported$n" >"$tmp/diff.log"; then
 		pass "$var=$dir exported alone: $file in $dir, as on make's command line"
 	else

@@ -5,6 +5,7 @@
 # make's command line or exported, each put where it names; make
 # uninstall; a folder make install cannot honour refused.
 # usage: install.sh SOURCE_DIR MACHINE
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 machine=$2
@@ -19,14 +20,14 @@ installed() {
 	else fail "$what: want $lib, $include and $man, got:"$'\n'"$(cd "$stage" && find . -type f | sort)"; fi
 	cflags=$(PKG_CONFIG_LIBDIR=$stage/$lib/$machine/pkgconfig pkg-config --cflags veskns)
 	dir=${cflags%% *}
-	[ "${dir:0:2}" = -I ] && [ -f "${dir#-I}/veskns.h" ] && pass "$what: pkg-config names the header's folder" ||
-		fail "$what: pkg-config --cflags gives '$cflags', which holds no veskns.h"
+	if [ "${dir:0:2}" = -I ] && [ -f "${dir#-I}/veskns.h" ]; then pass "$what: pkg-config names the header's folder"
+	else fail "$what: pkg-config --cflags gives '$cflags', which holds no veskns.h"; fi
 }
 n=0
 copy_tree "$src" "$copy" || exit 1
 refused "make install unbuilt" unbuilt.log "run make" -- make install DESTDIR="$tmp/stage"
-[ ! -e "$copy/build" ] && [ ! -e "$tmp/stage" ] && pass "make install unbuilt: nothing built or installed" ||
-	fail "make install unbuilt made: $(find "$copy/build" "$tmp/stage" 2>/dev/null | head)"
+if [ ! -e "$copy/build" ] && [ ! -e "$tmp/stage" ]; then pass "make install unbuilt: nothing built or installed"
+else fail "make install unbuilt made: $(find "$copy/build" "$tmp/stage" 2>/dev/null | head)"; fi
 passes make make.log make
 # ENVIRONMENT|ARGS|LIB|INCLUDE|MAN: make install ARGS, with the shell's
 # ENVIRONMENT, puts each in that folder; make uninstall then empties it.
@@ -42,10 +43,10 @@ do
 	# shellcheck disable=SC2086 # the row's words
 	passes "make install $args${env:+ ($env exported)}" install$n.log env $env make install DESTDIR="$tmp/stage$n" $args &&
 		installed "make install $args" "$tmp/stage$n" "$lib" "$include" "$man"
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the case's variables and arguments, a word each
 	passes "make uninstall $args" uninstall$n.log env $env make uninstall DESTDIR="$tmp/stage$n" $args
-	[ -z "$(find "$tmp/stage$n" -type f)" ] && pass "make uninstall $args leaves no file" ||
-		fail "make uninstall $args leaves $(cd "$tmp/stage$n" && find . -type f | head -3)"
+	if [ -z "$(find "$tmp/stage$n" -type f)" ]; then pass "make uninstall $args leaves no file"
+	else fail "make uninstall $args leaves $(cd "$tmp/stage$n" && find . -type f | head -3)"; fi
 done
 # A folder make install cannot honour is refused, naming it.
 for row in "libdir|/opt/lib" "libdir|/usr/lib/$machine" "includedir|/include" "mandir|/opt/man"; do

@@ -6,10 +6,13 @@
 # configures each tree once, for real; ctest lists the tests (-N), and
 # without -N records what it was given and runs none.
 # usage: jobs.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1
 nproc=$(nproc)
+# make's own variables, which neither ctest nor CMake's makes may get.
+own=$(make_list VESKNS_MAKE_OWN | paste -sd '|')
 # jobs_row WHAT BUILD_J N out|in CTEST_ARGS COMMAND...
 jobs_row() {
 	local what=$1 build_j=$2 want=$3 proof=$4 ctest_args=$5 tree calls
@@ -17,21 +20,21 @@ jobs_row() {
 	: >"$tmp/calls"
 	PATH=$tmp/bin:$PATH run_in "$copy" jobs.log "$@" || { fail "$what fails"; said jobs.log "$what"; return; }
 	calls=$(sed -nE "s|^cmake --build build/(host\|arm) ?||p" "$tmp/calls" | sort -u)
-	[ "$calls" = "$build_j" ] && pass "$what: cmake --build gets '$build_j'" ||
-		fail "$what: cmake --build gets '$calls', want '$build_j'"
+	if [ "$calls" = "$build_j" ]; then pass "$what: cmake --build gets '$build_j'"
+	else fail "$what: cmake --build gets '$calls', want '$build_j'"; fi
 	for tree in host arm; do
-		grep -qxF -- "ctest VESKNS_JOBS=$want --test-dir build/$tree --output-on-failure --output-junit junit.xml -j $want $ctest_args" \
-			"$tmp/calls" && pass "$what: the $tree tree's ctest and tests get $want jobs and CTEST_ARGS" ||
-			{ fail "$what: the $tree tree's ctest, want $want jobs and $ctest_args:"; cat "$tmp/calls"; }
+		if grep -qxF -- "ctest VESKNS_JOBS=$want --test-dir build/$tree --output-on-failure --output-junit junit.xml -j $want $ctest_args" \
+			"$tmp/calls"; then pass "$what: the $tree tree's ctest and tests get $want jobs and CTEST_ARGS"
+		else fail "$what: the $tree tree's ctest, want $want jobs and $ctest_args:"; cat "$tmp/calls"; fi
 	done
 	grep -q '^ctest environment: ' "$tmp/calls" && fail "$what: ctest gets make's own variables: $(sed -n 's/^ctest environment: //p' "$tmp/calls" | sort -u | tr '\n' ' ')"
 	# ... nor do the makes of CMake's trees, through MAKEFLAGS.
-	grep -E '^cmake makeflags: (.* )?(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' "$tmp/calls" | grep -q . &&
+	grep -E "^cmake makeflags: (.* )?($own)=" "$tmp/calls" | grep -q . &&
 		fail "$what: cmake --build's makes get make's own variables: $(sed -n 's/^cmake makeflags: //p' "$tmp/calls" | sort -u)"
 	if grep -q 'leaves out the proof' "$tmp/jobs.log"; then
-		[ "$proof" = out ] && pass "$what: says the proof is left out" || fail "$what: says the proof is left out"
+		if [ "$proof" = out ]; then pass "$what: says the proof is left out"; else fail "$what: says the proof is left out"; fi
 	else
-		[ "$proof" = in ] && pass "$what: keeps the proof" || fail "$what: leaves out the proof without a word"
+		if [ "$proof" = in ]; then pass "$what: keeps the proof"; else fail "$what: leaves out the proof without a word"; fi
 	fi
 }
 
@@ -46,7 +49,7 @@ EOF
 cat >"$tmp/bin/ctest" <<-EOF
 	#!/bin/sh
 	echo "ctest VESKNS_JOBS=\${VESKNS_JOBS-unset} \$*" >>"$tmp/calls"
-	env | grep -E '^(BUILD|ARM_FLAGS|QEMU_CPU|JOBS|CTEST_ARGS)=' | sed 's/^/ctest environment: /' >>"$tmp/calls"
+	env | grep -E '^($own)=' | sed 's/^/ctest environment: /' >>"$tmp/calls"
 	case " \$* " in *" -N "*) exec "$ctest" "\$@" ;; esac
 EOF
 chmod +x "$tmp/bin/cmake" "$tmp/bin/ctest"
@@ -79,8 +82,8 @@ for row in "-j1|1" "-j4|4" "|$nproc"; do
 	IFS='|' read -r args want <<<"$row"
 	line="VESKNS_JOBS=$want tests/proof/prove.sh $copy"
 	# shellcheck disable=SC2086 # none or one word
-	run_in "$copy" prove.log make -n $args prove && grep -qxF "$line" "$tmp/prove.log" &&
-		pass "make ${args:+$args }prove: the proof gets $want jobs" ||
-		{ fail "make ${args:+$args }prove, want: $line"; said prove.log "make -n $args prove"; }
+	if run_in "$copy" prove.log make -n $args prove && grep -qxF "$line" "$tmp/prove.log"; then
+		pass "make ${args:+$args }prove: the proof gets $want jobs"
+	else fail "make ${args:+$args }prove, want: $line"; said prove.log "make -n $args prove"; fi
 done
 exit $status

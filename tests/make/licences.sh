@@ -6,6 +6,7 @@
 # a build, make dist and make deb put beside them; a file of the tree's
 # own without a licence fails it.
 # usage: licences.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1
@@ -13,8 +14,9 @@ check=$src/tests/docs/check-licences.sh
 copy_tree "$src" "$copy" || exit 1
 # licensed TREE pass|fail WHAT: the lint of TREE passes, or fails, as WHAT says.
 licensed() {
-	if "$check" "$1" >"$tmp/lint.log" 2>&1; then [ "$2" = pass ] && pass "$3" || { fail "$3: passes"; cat "$tmp/lint.log"; }
-	else [ "$2" = fail ] && pass "$3" || { fail "$3: fails"; cat "$tmp/lint.log"; }; fi
+	local got=fail said=fails
+	if "$check" "$1" >"$tmp/lint.log" 2>&1; then got=pass said=passes; fi
+	if [ "$got" = "$2" ]; then pass "$3"; else fail "$3: $said"; cat "$tmp/lint.log"; fi
 }
 # What a package build, quilt, a build, make dist and make deb put beside
 # the tree's files; in a clone also a merge's leftover, which git does

@@ -7,6 +7,7 @@
 # line, naming the limit. Configured without the limit, the suites are
 # built (their tests are found as they build).
 # usage: limits.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1 limit=4194304
@@ -26,8 +27,8 @@ if [ "$(ulimit -v)" != unlimited ]; then
 else
 	passes "cmake --preset host without a limit" plain.log cmake --preset host -B "$tmp/plain"
 	cmake --build "$tmp/plain" --target help >"$tmp/targets" 2>&1
-	grep -qE '(^|[ .])strcat_test_san$' "$tmp/targets" && grep -qE '(^|[ .])strcat_test_tsan$' "$tmp/targets" &&
-		[ -z "$(suites "$tmp/plain")" ] && pass "without a limit: both sanitizer suites built, none said not run" ||
-		fail "without a limit: $(suites "$tmp/plain" | head -3) $(grep -c strcat_test_ "$tmp/targets") suite targets"
+	if grep -qE '(^|[ .])strcat_test_san$' "$tmp/targets" && grep -qE '(^|[ .])strcat_test_tsan$' "$tmp/targets" &&
+		[ -z "$(suites "$tmp/plain")" ]; then pass "without a limit: both sanitizer suites built, none said not run"
+	else fail "without a limit: $(suites "$tmp/plain" | head -3) $(grep -c strcat_test_ "$tmp/targets") suite targets"; fi
 fi
 exit $status

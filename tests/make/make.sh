@@ -3,6 +3,8 @@
 # Sourced, after lib.sh, by the scripts of the Makefile's promises: make
 # run as a user types it, in a copy of the tree ($copy, or the folder that
 # at names), and what it said.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # lib.sh's scratch folder, sourced first
 copy=$tmp/veskns
 
 # run_in DIR LOG COMMAND...: COMMAND run in DIR, its output in $tmp/LOG.

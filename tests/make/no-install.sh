@@ -6,6 +6,7 @@
 # fails; what a script that would fetch tools is told; the packages make
 # check needs in a package build under its profiles.
 # usage: no-install.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1
@@ -14,6 +15,7 @@ src=$1
 # folder (tools/hold.sh), and dpkg, which names the machine.
 mkdir -p "$tmp/bin" && ln -s "$(command -v make)" "$(command -v sh)" "$(command -v mkdir)" "$(command -v flock)" \
 	"$(command -v dpkg)" "$tmp/bin/" || exit 1
+# shellcheck disable=SC2016 # the stub's own expansion
 printf '#!/bin/sh\necho "${STUB_UID:?}"\n' >"$tmp/bin/id"
 printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n' "$tmp/apt" >"$tmp/bin/apt-get"
 chmod +x "$tmp/bin/id" "$tmp/bin/apt-get"
@@ -39,9 +41,10 @@ for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_
 	run_in "$copy" need.log env -i PATH="$tmp/bin" STUB_UID="$uid" $env make $args
 	what="make${args:+ $args}${env:+ ($env)} as uid $uid"
 	if [ "$want" = installs ]; then
-		grep -qx "installing from Debian: $packages" "$tmp/need.log" &&
-			grep -q "^apt-get install .* $packages$" "$tmp/apt" 2>/dev/null &&
-			pass "$what: installs $packages" || { fail "$what: does not install $packages"; said need.log "$what"; }
+		if grep -qx "installing from Debian: $packages" "$tmp/need.log" &&
+			grep -q "^apt-get install .* $packages$" "$tmp/apt" 2>/dev/null; then
+			pass "$what: installs $packages"
+		else fail "$what: does not install $packages"; said need.log "$what"; fi
 	elif [ -e "$tmp/apt" ]; then fail "$what: ran $(cat "$tmp/apt")"
 	elif grep -qx "missing Debian packages: $packages" "$tmp/need.log" &&
 		! grep -q '^installing' "$tmp/need.log"; then pass "$what: names $packages, installs nothing"
@@ -50,13 +53,13 @@ for row in "0|||installs" "0|DEB_BUILD_ARCH=amd64||named" "0|DEB_RULES_REQUIRES_
 	# a package build or with NO_INSTALL, for any user.
 	# A package build's variables and NO_INSTALL stop it; TREES does not.
 	stops=$(grep -oE '(DEB_[A-Z_]+|NO_INSTALL)=' <<<"$env $args" || :)
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the case's variables and arguments, a word each
 	if env -i PATH=/usr/bin:/bin $env $args sh "$copy/cmake/need-debian.sh" may-fetch >"$tmp/may.log"; then
-		[ -z "$stops" ] && [ ! -s "$tmp/may.log" ] && pass "$what: may-fetch allows it" ||
-			fail "$what: may-fetch allows it"
+		if [ -z "$stops" ] && [ ! -s "$tmp/may.log" ]; then pass "$what: may-fetch allows it"
+		else fail "$what: may-fetch allows it"; fi
 	else
-		[ -n "$stops" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ] && pass "$what: may-fetch says no, in one line" ||
-			fail "$what: may-fetch says: $(cat "$tmp/may.log")"
+		if [ -n "$stops" ] && [ "$(wc -l <"$tmp/may.log")" = 1 ]; then pass "$what: may-fetch says no, in one line"
+		else fail "$what: may-fetch says: $(cat "$tmp/may.log")"; fi
 	fi
 done
 # In a package build, make check needs what Build-Depends gives under
@@ -71,8 +74,8 @@ for row in "|qemu-user|frama-c-base" "pkg.veskns.proof|qemu-user frama-c-base|" 
 	missing=" $(sed -n 's/^missing Debian packages: //p' "$tmp/need.log") " status_row=0
 	for p in cmake $named; do case $missing in *" $p "*) ;; *) status_row=1 ;; esac; done
 	for p in $unnamed; do case $missing in *" $p "*) status_row=1 ;; esac; done
-	[ $status_row = 0 ] && [ ! -e "$tmp/apt" ] &&
-		pass "make check in a package build with profiles '${profiles:-none}' names ${named:-no test tool}${unnamed:+, not $unnamed}" ||
-		{ fail "make check in a package build with profiles '${profiles:-none}' names:${missing}"; said need.log "need-debian.sh check"; }
+	if [ $status_row = 0 ] && [ ! -e "$tmp/apt" ]; then
+		pass "make check in a package build with profiles '${profiles:-none}' names ${named:-no test tool}${unnamed:+, not $unnamed}"
+	else fail "make check in a package build with profiles '${profiles:-none}' names:${missing}"; said need.log "need-debian.sh check"; fi
 done
 exit $status

@@ -4,6 +4,7 @@
 # Make's refusals of folders, in one line, and what passes beside them: a
 # blank in the tree's path, in BUILD, DESTDIR or mandir; TREES naming no tree.
 # usage: refusals.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1

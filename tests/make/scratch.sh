@@ -7,6 +7,7 @@
 # as its own: the proof never goes on to fetch its tools. A TMPDIR with
 # room lets them through.
 # usage: scratch.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/make.sh"
 src=$1
@@ -15,6 +16,7 @@ copy_tree "$src" "$copy" && mkdir -p "$tmp/full" "$tmp/room" || exit 1
 # full COMMAND...: COMMAND with TMPDIR a full file system of its own, in
 # a mount namespace of a private user namespace.
 full() {
+	# shellcheck disable=SC2016 # the inner shell's $1
 	unshare -rm bash -c 'mount -t tmpfs -o size=64k veskns "$1" && { head -c 1M /dev/zero >"$1/fill"; } 2>/dev/null
 		dir=$1; shift; TMPDIR=$dir "$@"' full "$tmp/full" "$@"
 }
@@ -25,17 +27,19 @@ fi
 for target in all install uninstall prove; do
 	refused "make $target, TMPDIR full" full.log "$said_full" -- full make $target
 done
-[ ! -e "$copy/build" ] && pass "TMPDIR full: nothing configured" || fail "TMPDIR full: $copy/build made"
+if [ ! -e "$copy/build" ]; then pass "TMPDIR full: nothing configured"; else fail "TMPDIR full: $copy/build made"; fi
 # The proof, as CTest runs it, and the test library itself.
 for script in tests/proof/prove.sh tests/lib/lib.sh; do
 	command=("$copy/tests/proof/prove.sh" "$copy")
+	# shellcheck disable=SC2016 # the inner shell's $1
 	[ $script = tests/lib/lib.sh ] && command=(bash -c '. "$1" && pass ran' lib "$copy/tests/lib/lib.sh")
 	refused "$script, TMPDIR full" script.log "$said_full" -- full "${command[@]}"
 	if grep -qiE 'fetch|Debian 12' "$tmp/script.log"; then fail "$script, TMPDIR full, fetches: $(cat "$tmp/script.log")"; fi
 done
 # With room.
-run_in "$copy" room.log env TMPDIR="$tmp/room" bash -c '. tests/lib/lib.sh && pass ran' && grep -qx 'ok: ran' "$tmp/room.log" &&
-	pass "a test's script, TMPDIR with room: runs" || { fail "a test's script, TMPDIR with room"; said room.log lib.sh; }
+if run_in "$copy" room.log env TMPDIR="$tmp/room" bash -c '. tests/lib/lib.sh && pass ran' && grep -qx 'ok: ran' "$tmp/room.log"; then
+	pass "a test's script, TMPDIR with room: runs"
+else fail "a test's script, TMPDIR with room"; said room.log lib.sh; fi
 refused "make uninstall, TMPDIR with room: its own refusal" room.log "nothing of this build is installed" -- \
 	env TMPDIR="$tmp/room" make uninstall DESTDIR="$tmp/stage"
 exit $status

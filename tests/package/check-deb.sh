@@ -23,8 +23,9 @@
 # It installs packages, so it runs only where told that it is in a root
 # made for it (check-fresh.sh's, or one of mmdebstrap's).
 # usage: check-deb.sh --in-fresh-root TARBALL   (make dist's tarball)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
-[ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ] ||
+{ [ "${1:-}" = --in-fresh-root ] && [ -f "${2:-}" ] && [ "$(id -u)" = 0 ]; } ||
 	{ echo "usage, as root in a Debian root made for it: $0 --in-fresh-root TARBALL"; exit 2; }
 tarball=$(realpath "$2") name=$(tar -tzf "$2" | sed -n '1s|/.*||p')
 export DEBIAN_FRONTEND=noninteractive
@@ -34,10 +35,12 @@ ok() { echo "ok: $*"; passed=$((passed + 1)); }
 bad() { echo "FAIL: $1"; [ -z "${2:-}" ] || tail -n 30 "$2" | sed 's/^/  | /'; failed=$((failed + 1)); }
 # $packager, $another: the words that run a command as that user, in an
 # environment of its own.
+declare -a packager another
 for user in packager another; do
 	id -u $user >/dev/null 2>&1 || useradd --create-home $user || exit 1
 	declare -n as=$user
-	as=(setpriv --reuid=$user --regid=$user --init-groups env -i HOME=/home/$user USER=$user LOGNAME=$user
+	# shellcheck disable=SC2034 # as is $user's array, which the script reads by that name
+	as=(setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="/home/$user" USER="$user" LOGNAME="$user"
 		PATH=/usr/local/bin:/usr/bin:/bin)
 done
 unset -n as
@@ -59,10 +62,11 @@ unshare --net -- "${packager[@]}" bash -c 'exec 3<>/dev/tcp/deb.debian.org/80' 2
 if unshare --net -- "${packager[@]}" bash -c "cd $tree && ${lines[0]}" >"$tmp/deb.log" 2>&1; then
 	ok "${lines[0]} as an ordinary user, without a network"
 else bad "${lines[0]} as an ordinary user" "$tmp/deb.log"; fi
-installed | diff "$tmp/before" - >"$tmp/diff" && ! grep -q 'installing from Debian' "$tmp/deb.log" &&
-	ok "it installed nothing" || bad "it installed packages" "$tmp/diff"
-cmp -s "$tree/$name.tar.gz" "$tarball" && ok "its make dist in the unpacked tarball gave the release tarball's bytes" ||
-	bad "its make dist in the unpacked tarball gave other bytes than the release tarball's"
+if installed | diff "$tmp/before" - >"$tmp/diff" && ! grep -q 'installing from Debian' "$tmp/deb.log"; then
+	ok "it installed nothing"
+else bad "it installed packages" "$tmp/diff"; fi
+if cmp -s "$tree/$name.tar.gz" "$tarball"; then ok "its make dist in the unpacked tarball gave the release tarball's bytes"
+else bad "its make dist in the unpacked tarball gave other bytes than the release tarball's"; fi
 # Every test ran but the proof, and the build says so; a test not run here
 # (a board this release's qemu lacks) says why.
 build=$tree/build/deb/$name/debian/build
@@ -73,26 +77,29 @@ sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*+Skipped.*/\1/p' "$tmp/
 for t in host arm; do ctest --test-dir "$build/$t" -N; done | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort >"$tmp/all"
 left=$(sort -m "$tmp/ran" "$tmp/skipped" | comm -23 "$tmp/all" - | paste -sd ' ')
 said=$(grep -E 'leaves? out the proof|proof.* left out' "$tmp/deb.log")
-[ -s "$tmp/ran" ] && [ "$left" = host.proof ] && [ -n "$said" ] &&
-	ok "the package build ran its $(wc -l <"$tmp/ran") tests, leaving out host.proof and saying: $said" ||
-	bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want 'host.proof', said: ${said:-nothing})"
+if [ -s "$tmp/ran" ] && [ "$left" = host.proof ] && [ -n "$said" ]; then
+	ok "the package build ran its $(wc -l <"$tmp/ran") tests, leaving out host.proof and saying: $said"
+else bad "the package build ran $(wc -l <"$tmp/ran") tests, leaving out '${left:-none}' (want 'host.proof', said: ${said:-nothing})"; fi
 # Its log shows the compiler's commands, as a package build's must but
 # under DEB_BUILD_OPTIONS=terse.
-grep -qE '(^|[ /])arm-linux-gnueabi-g\+\+ .* -c .*strcat\.cpp' "$tmp/deb.log" &&
-	ok "the build log shows each compiler command" || bad "the build log shows no compiler command" "$tmp/deb.log"
-debs=$(cd "$tree" && ls libveskns*.deb 2>/dev/null | paste -sd ' ')
-[ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ] &&
-	ok "the packages: $debs" || bad "the packages are '$debs'"
+if grep -qE '(^|[ /])arm-linux-gnueabi-g\+\+ .* -c .*strcat\.cpp' "$tmp/deb.log"; then
+	ok "the build log shows each compiler command"
+else bad "the build log shows no compiler command" "$tmp/deb.log"; fi
+debs=$(cd "$tree" && find . -maxdepth 1 -name 'libveskns*.deb' -printf '%f\n' | sort | paste -sd ' ')
+if [ "$debs" = "libveskns-arm-apcs-gnu-dev_${name#veskns-}_all.deb libveskns-dev_${name#veskns-}_$(dpkg --print-architecture).deb" ]; then
+	ok "the packages: $debs"
+else bad "the packages are '$debs'"; fi
 # The two hold what make install laid out for them, but the manifests.
 (cd "$build/../tmp" && find . ! -type d ! -name '*-manifest.txt' | sed 's|^\./||; s|/man/.*\.[0-9]$|&.gz|') | sort >"$tmp/laid"
-for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { print $6 }' |
-	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff" &&
-	ok "they hold what make install lays out, but the manifests" ||
-	bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"
-changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) && dsc=$(ls "$tree/build/deb/"*.dsc 2>/dev/null) ||
+if for deb in "$tree"/libveskns*.deb; do dpkg-deb -c "$deb"; done | awk '!/^d/ { print $6 }' |
+	sed 's|^\./||' | grep -vE '^usr/share/(doc|lintian)/' | sort | diff "$tmp/laid" - >"$tmp/diff"; then
+	ok "they hold what make install lays out, but the manifests"
+else bad "they hold other files than make install lays out (< make install's, > the packages')" "$tmp/diff"; fi
+{ changes=$(ls "$tree/build/deb/"*.changes 2>/dev/null) && dsc=$(ls "$tree/build/deb/"*.dsc 2>/dev/null); } ||
 	{ echo "deb: $passed passed, $failed failed: no packages to go on with"; exit 1; }
-grep -qx " [0-9a-f]\{32\} [0-9]* [a-z]* [a-z]* ${dsc##*/}" "$changes" &&
-	ok "make deb built the source package ${dsc##*/} beside the packages" || bad "the .changes names no ${dsc##*/}" "$changes"
+if grep -qx " [0-9a-f]\{32\} [0-9]* [a-z]* [a-z]* ${dsc##*/}" "$changes"; then
+	ok "make deb built the source package ${dsc##*/} beside the packages"
+else bad "the .changes names no ${dsc##*/}" "$changes"; fi
 
 lintian_flags=(-EviIL +pedantic)
 echo "== lintian $(lintian --version | sed 's/^Lintian v//'), as packager, ${lintian_flags[*]}, on ${changes##*/}"
@@ -100,8 +107,8 @@ echo "== lintian $(lintian --version | sed 's/^Lintian v//'), as packager, ${lin
 rc=$?
 sed 's/^/  /' "$tmp/lintian.log"
 [ -s "$tmp/lintian.log" ] || echo "  (lintian printed nothing)"
-[ $rc = 0 ] && ! grep -qE '^[EW]: ' "$tmp/lintian.log" && ok "lintian: no error or warning" ||
-	bad "lintian: errors or warnings (exit $rc)"
+if [ $rc = 0 ] && ! grep -qE '^[EW]: ' "$tmp/lintian.log"; then ok "lintian: no error or warning"
+else bad "lintian: errors or warnings (exit $rc)"; fi
 
 # The source package as a build machine builds it: unpacked, its
 # Build-Depends installed, built with no profile; its packages are make
@@ -113,8 +120,9 @@ if (cd $buildd && dpkg-source -x "${dsc##*/}" src && cd src && apt-get build-dep
 	DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc) >"$tmp/buildd.log" 2>&1; then
 	ok "the source package unpacks, its Build-Depends install and it builds"
 	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums"
-	(cd $buildd && sha256sum -c --quiet "$tmp/sums") >"$tmp/cmp.log" 2>&1 &&
-		ok "its packages are make deb's bytes" || bad "its packages differ from make deb's" "$tmp/cmp.log"
+	if (cd $buildd && sha256sum -c --quiet "$tmp/sums") >"$tmp/cmp.log" 2>&1; then
+		ok "its packages are make deb's bytes"
+	else bad "its packages differ from make deb's" "$tmp/cmp.log"; fi
 else bad "the source package does not build as a build machine builds it" "$tmp/buildd.log"; fi
 
 # Another user, folder, day, time zone and umask, and no tests.
@@ -126,9 +134,9 @@ if unshare --net -- "${another[@]}" TZ=XYZ-14 LANG=C.UTF-8 faketime -f +3d bash 
 then
 	(cd "$tree" && sha256sum libveskns*.deb) >"$tmp/sums" && (cd "$tree/build/deb" && sha256sum ./*.dsc ./*.tar.xz) >"$tmp/source"
 	sed 's/^/  /' "$tmp/sums" "$tmp/source"
-	{ (cd "$again/$name" && sha256sum -c --quiet "$tmp/sums") && (cd "$again/$name/build/deb" && sha256sum -c --quiet "$tmp/source"); } \
-		>"$tmp/cmp.log" 2>&1 && ok "the second build's packages and source package are the same bytes" ||
-		bad "the second build's packages or source package differ" "$tmp/cmp.log"
+	if { (cd "$again/$name" && sha256sum -c --quiet "$tmp/sums") && (cd "$again/$name/build/deb" && sha256sum -c --quiet "$tmp/source"); } \
+		>"$tmp/cmp.log" 2>&1; then ok "the second build's packages and source package are the same bytes"
+	else bad "the second build's packages or source package differ" "$tmp/cmp.log"; fi
 else bad "DEB_BUILD_OPTIONS=nocheck ${lines[0]} as another user" "$tmp/deb2.log"; fi
 
 echo "== as root: ${lines[1]}"
@@ -141,9 +149,9 @@ for kind in host arm; do
 	lib=/usr/lib/$triplet
 	[ $kind = host ] || lib=/usr/lib/arm-apcs-gnu
 	n=$(readelf -SW "$lib/libveskns.a" 2>/dev/null | grep -c ' \.debug_')
-	cmp -s "$lib/libveskns.a" "$build/$kind/libveskns.a" && [ "$n" -gt 0 ] &&
-		ok "$lib/libveskns.a is the built archive, its $n debug sections kept" ||
-		bad "$lib/libveskns.a is not the built archive, or has no debug section ($n)"
+	if cmp -s "$lib/libveskns.a" "$build/$kind/libveskns.a" && [ "$n" -gt 0 ]; then
+		ok "$lib/libveskns.a is the built archive, its $n debug sections kept"
+	else bad "$lib/libveskns.a is not the built archive, or has no debug section ($n)"; fi
 done
 
 # The kernel's ways in against the installed packages, with caller.sh as
@@ -162,13 +170,14 @@ generator=(--build-generator 'Unix Makefiles' --build-noclean)
 caller() {
 	local way=$1 what=$2 d=$callers/$1
 	shift 2
-	"${packager[@]}" README="$tree/README.md" \
-		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1 &&
-		ok "$way: $what" || bad "$way: $what" "$tmp/$way.log"
+	if "${packager[@]}" README="$tree/README.md" \
+		bash "$tree/tests/lib/caller.sh" --clean "$d" "${@//@D/$d}" >"$tmp/$way.log" 2>&1; then
+		ok "$way: $what"
+	else bad "$way: $what" "$tmp/$way.log"; fi
 }
-# The first board of the facts, which runs the default build's level.
+# The first board of the default level, as the facts give it.
 fact() { cmake -P "$tree/tests/lib/fact.cmake" "$@"; }
-board=$(fact boards 0 machine) ram=$(fact boards 0 ram)
+board=$(fact --first-board machine) ram=$(fact --first-board ram)
 make_kernel=(make -s -C @D -f "$kernel/Makefile" VESKNS_LINES=veskns.mk VESKNS=/usr RAM_BASE="$ram")
 echo "== callers, as packager, against /usr"
 booted="built with VESKNS=/usr and booted on $board"
@@ -190,10 +199,10 @@ caller cmake-plain "the CMake project with a toolchain of its own and CMAKE_PREF
 # ld, Clang with ld.lld, whose one warning on ARMv4 code doc/kernels.md
 # names. Each is the release's own, that of its Debian package clang or lld.
 for tool in arm-none-eabi-gcc:gcc-arm-none-eabi clang:clang ld.lld:lld; do
-	path=$(command -v "${tool%%:*}") && owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed 's/:.*//') &&
-		{ [ "$owner" = "${tool#*:}" ] || dpkg-query -W -f '${Depends}' "${tool#*:}" | grep -qE "(^|, )$owner( |,|$)"; } &&
-		ok "${tool%%:*} is the release's, $owner's: $("$path" --version | sed -n 1p)" ||
-		bad "${tool%%:*} is not that of the release's package ${tool#*:} (${path:-none}, ${owner:-no package})"
+	if path=$(command -v "${tool%%:*}") && owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed 's/:.*//') &&
+		{ [ "$owner" = "${tool#*:}" ] || dpkg-query -W -f '${Depends}' "${tool#*:}" | grep -qE "(^|, )$owner( |,|$)"; }; then
+		ok "${tool%%:*} is the release's, $owner's: $("$path" --version | sed -n 1p)"
+	else bad "${tool%%:*} is not that of the release's package ${tool#*:} (${path:-none}, ${owner:-no package})"; fi
 done
 none_eabi=(CC=arm-none-eabi-gcc CXX=arm-none-eabi-g++ LD=arm-none-eabi-ld)
 clang=("CC=clang --target=arm-none-eabi" "CXX=clang++ --target=arm-none-eabi" LD=ld.lld)
@@ -216,8 +225,8 @@ caller host-pkg-config "a host program through pkg-config veskns, run" --run @D/
 	"cc -std=c99 -Wall -Wextra -Werror -pedantic $tree/tests/caller/host/consumer.c -o @D/consumer \$(pkg-config --cflags --libs veskns)"
 "${packager[@]}" gdb-multiarch -batch -nx -ex "directory $tree" -ex 'list veskns_strcat' $callers/make-by-hand/kernel \
 	>"$tmp/gdb.log" 2>&1
-grep -q 'veskns_strcat(char \*t' "$tmp/gdb.log" && ok "gdb finds the routine's source in a kernel linked with /usr's archive" ||
-	bad "gdb finds no source of veskns_strcat in the kernel" "$tmp/gdb.log"
+if grep -q 'veskns_strcat(char \*t' "$tmp/gdb.log"; then ok "gdb finds the routine's source in a kernel linked with /usr's archive"
+else bad "gdb finds no source of veskns_strcat in the kernel" "$tmp/gdb.log"; fi
 
 # debian/tests/ by Debian's own runner against the installed packages, on
 # this root itself (its null testbed), as packager, from the release
@@ -248,8 +257,8 @@ left=$({ grep -E 'veskns|arm-apcs-gnu' "$tmp/held"; printf '%s\n' /usr/include/v
 	/usr/lib/arm-apcs-gnu /usr/lib/cmake/veskns "/usr/lib/$triplet/cmake/veskns" "/usr/lib/$triplet/libveskns.a" \
 	"/usr/lib/$triplet/pkgconfig/veskns.pc" /usr/share/man/man9/veskns_strcat.9.gz; } | sort -u |
 	while IFS= read -r f; do [ ! -e "$f" ] || echo "$f"; done | paste -sd ' ')
-[ "$(grep -c /usr/lib/arm-apcs-gnu/include/veskns.h "$tmp/held")" = 1 ] && [ -z "$left" ] &&
-	ok "apt-get purge leaves none of the library's files, /usr/lib/arm-apcs-gnu/include among them" ||
-	bad "apt-get purge left: ${left:-nothing, but the packages held no /usr/lib/arm-apcs-gnu/include/veskns.h}"
+if [ "$(grep -c /usr/lib/arm-apcs-gnu/include/veskns.h "$tmp/held")" = 1 ] && [ -z "$left" ]; then
+	ok "apt-get purge leaves none of the library's files, /usr/lib/arm-apcs-gnu/include among them"
+else bad "apt-get purge left: ${left:-nothing, but the packages held no /usr/lib/arm-apcs-gnu/include/veskns.h}"; fi
 echo "deb: $passed passed, $failed failed"
 exit $((failed > 0))

@@ -6,11 +6,14 @@
 # lists; the copyright file is LICENSE's; the ARM package's lintian
 # override gives the reason doc/layout.md gives. The newest entry of debian/changelog,
 # which dpkg takes for the package's version and SOURCE_DATE_EPOCH, is
-# CHANGELOG.md's newest version and day.
-# usage: check-debian.sh SOURCE_DIR
+# the build's version (CMakeLists.txt's project(), VERSION here) and the
+# day of CHANGELOG.md's newest release, which host.docs.changelog holds
+# to that version.
+# usage: check-debian.sh SOURCE_DIR VERSION
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/../lib/write.sh"
-src=$1 deb=$1/debian
+src=$1 deb=$1/debian version=$2
 
 sh "$src/cmake/need-debian.sh" build-depends >"$tmp/field"
 awk -v field="$tmp/field" '
@@ -20,10 +23,10 @@ awk -v field="$tmp/field" '
 shown --whole "$deb/control" Build-Depends "$tmp/control"
 
 # debian/changelog, which dch writes, an entry a release: its newest is
-# CHANGELOG.md's newest version, dated that day, by debian/control's
-# Maintainer; the entries run from the newest down.
+# the build's version, dated CHANGELOG.md's newest release's day, by
+# debian/control's Maintainer; the entries run from the newest down.
 newest=$(grep -m1 -x '## \[[0-9.]*\] - [0-9]*-[0-9]*-[0-9]*' "$src/CHANGELOG.md")
-version=${newest#'## ['} version=${version%%]*} day=${newest##* }
+day=${newest##* }
 maintainer=$(sed -n 's/^Maintainer: //p' "$deb/control")
 if [ -z "$newest" ] || [ -z "$maintainer" ]; then
 	fail "no version in CHANGELOG.md ('## [VERSION] - YYYY-MM-DD') or no Maintainer in debian/control"
@@ -35,12 +38,12 @@ else
 	mapfile -t got <"$tmp/entry"
 	sed -n 's/^Version: //p' "$tmp/all" >"$tmp/versions"
 	when=$(date -u -d "${got[1]}" +%F 2>/dev/null)
-	[ "${got[0]}" = "$version" ] && [ "$when" = "$day" ] && [ "${got[2]}" = "$maintainer" ] && [ "${got[3]}" = unstable ] &&
-		pass "debian/changelog's newest entry is $version of $day, CHANGELOG.md's, by $maintainer, for unstable" ||
-		fail "debian/changelog's newest entry is ${got[0]} of ${when:-no day}, by ${got[2]}, for ${got[3]}: want CHANGELOG.md's $version of $day, by $maintainer, for unstable"
-	sort -rV "$tmp/versions" | uniq | cmp -s - "$tmp/versions" &&
-		pass "debian/changelog keeps an entry a release, the newest first: $(paste -sd ' ' "$tmp/versions")" ||
-		fail "debian/changelog's entries are not one a release, the newest first: $(paste -sd ' ' "$tmp/versions")"
+	if [ "${got[0]}" = "$version" ] && [ "$when" = "$day" ] && [ "${got[2]}" = "$maintainer" ] && [ "${got[3]}" = unstable ]; then
+		pass "debian/changelog's newest entry is $version, the build's, of $day, CHANGELOG.md's, by $maintainer, for unstable"
+	else fail "debian/changelog's newest entry is ${got[0]} of ${when:-no day}, by ${got[2]}, for ${got[3]}: want the build's $version of CHANGELOG.md's $day, by $maintainer, for unstable"; fi
+	if sort -rV "$tmp/versions" | uniq | cmp -s - "$tmp/versions"; then
+		pass "debian/changelog keeps an entry a release, the newest first: $(paste -sd ' ' "$tmp/versions")"
+	else fail "debian/changelog's entries are not one a release, the newest first: $(paste -sd ' ' "$tmp/versions")"; fi
 fi
 
 {

@@ -11,6 +11,7 @@
 # tarball. A clone without a commit gives the same bytes; a CHANGELOG.md
 # naming no release day is refused.
 # usage: check-dist.sh SOURCE_DIR VERSION
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 name=veskns-$2
 export TZ=UTC0
@@ -21,8 +22,8 @@ mkdir "$tmp/a" "$tmp/b" "$tmp/u"
 dist() { sh "$src/tools/dist.sh" "$src" "$1" >"$tmp/dist.log" 2>&1 || { cat "$tmp/dist.log"; exit 1; }; }
 dist "$tmp/a" && dist "$tmp/b"
 tarball=$tmp/a/$name.tar.gz
-cmp -s "$tarball" "$tmp/b/$name.tar.gz" && pass "make dist twice gives the same bytes" ||
-	fail "make dist twice gives two tarballs"
+if cmp -s "$tarball" "$tmp/b/$name.tar.gz"; then pass "make dist twice gives the same bytes"
+else fail "make dist twice gives two tarballs"; fi
 
 # What it must hold, and when.
 if [ -e "$src/.git" ]; then
@@ -39,11 +40,11 @@ fi
 # The release's day in CHANGELOG.md, at midnight UTC.
 when=$(date -u -d "$(grep -m1 -x '## \[[0-9.]*\] - [0-9]*-[0-9]*-[0-9]*' "$src/CHANGELOG.md" | sed 's/.* //')" +%s) || exit 1
 tar -C "$tmp/u" -xzf "$tarball" && tar --full-time --numeric-owner -tvzf "$tarball" >"$tmp/listing" || exit 1
-(cd "$tmp/u/$name" && find . ! -type d | sed 's|^\./||' | sort) | diff "$tmp/want" - >"$tmp/diff" &&
-	pass "it holds the tree's $(wc -l <"$tmp/want") files under $name/" ||
-	fail "its files are not the tree's (< the tree's, > the tarball's):"$'\n'"$(cat "$tmp/diff")"
+if (cd "$tmp/u/$name" && find . ! -type d | sed 's|^\./||' | sort) | diff "$tmp/want" - >"$tmp/diff"; then
+	pass "it holds the tree's $(wc -l <"$tmp/want") files under $name/"
+else fail "its files are not the tree's (< the tree's, > the tarball's):"$'\n'"$(cat "$tmp/diff")"; fi
 while IFS= read -r f; do cmp -s "$src/$f" "$tmp/u/$name/$f" || echo "$f"; done <"$tmp/want" >"$tmp/changed"
-[ ! -s "$tmp/changed" ] && pass "each file as the tree holds it" || fail "files changed in the tarball: $(cat "$tmp/changed")"
+if [ ! -s "$tmp/changed" ]; then pass "each file as the tree holds it"; else fail "files changed in the tarball: $(cat "$tmp/changed")"; fi
 stamp=$(date -d "@$when" '+%Y-%m-%d %H:%M:%S')
 awk -v name="$name" -v stamp="$stamp" '
 	{ path = $6; sub(/\/$/, "", path); if (NR > 1 && !(prev < path)) print "out of order: " prev " then " path; prev = path }
@@ -51,17 +52,17 @@ awk -v name="$name" -v stamp="$stamp" '
 	$4 " " $5 != stamp { print "time " $4 " " $5 ": " $6 }
 	index($6, name "/") != 1 { print "outside " name "/: " $6 }
 	!/^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) / { print "mode " $1 ": " $6 }' "$tmp/listing" >"$tmp/bad"
-[ ! -s "$tmp/bad" ] && pass "names in order, owner 0/0, modes 644 or 755, every time $stamp" ||
-	fail "its entries:"$'\n'"$(head "$tmp/bad")"
+if [ ! -s "$tmp/bad" ]; then pass "names in order, owner 0/0, modes 644 or 755, every time $stamp"
+else fail "its entries:"$'\n'"$(head "$tmp/bad")"; fi
 while IFS= read -r f; do
 	if [ -x "$src/$f" ]; then echo "-rwxr-xr-x $name/$f"; else echo "-rw-r--r-- $name/$f"; fi
 done <"$tmp/want" >"$tmp/modes"
-awk '!/^d/ { print $1, $6 }' "$tmp/listing" | sort -k2 | diff <(sort -k2 "$tmp/modes") - >"$tmp/diff" &&
-	pass "a file is 755 when the tree's is executable, else 644" ||
-	fail "modes other than the tree's (< the tree's):"$'\n'"$(cat "$tmp/diff")"
+if awk '!/^d/ { print $1, $6 }' "$tmp/listing" | sort -k2 | diff <(sort -k2 "$tmp/modes") - >"$tmp/diff"; then
+	pass "a file is 755 when the tree's is executable, else 644"
+else fail "modes other than the tree's (< the tree's):"$'\n'"$(cat "$tmp/diff")"; fi
 read -r -a head < <(od -An -tx1 -N8 "$tarball")
-[ "${head[*]:3:5}" = "00 00 00 00 00" ] && pass "gzip names no file and no time" ||
-	fail "gzip's header flags and time: ${head[*]:3:5}"
+if [ "${head[*]:3:5}" = "00 00 00 00 00" ]; then pass "gzip names no file and no time"
+else fail "gzip's header flags and time: ${head[*]:3:5}"; fi
 
 # From the unpacked tarball, its owner (as root) and modes changed and with
 # what .gitignore names beside its files; then with a file more.

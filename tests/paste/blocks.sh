@@ -5,9 +5,9 @@
 # pastes into a kernel, and a test pastes each such block: the marked
 # blocks are the ones the tests of tests/paste/ name, and every other code
 # block is one of a test's blocks (its output, or commands it runs) or
-# says beside it why it is not pasted ("<!-- not pasted: WHY -->" before
-# its fence, ".\" not pasted: WHY" before a manual's display).
+# says beside it why it is not pasted (the marks are tests/lib/marks.awk's).
 # usage: blocks.sh SOURCE_DIR WAY|FILE:BLOCK|...
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 shift
@@ -28,19 +28,21 @@ while read -r entry; do fail "$entry is pasted by a test of tests/paste/, but no
 
 # Code blocks outside every named block, without a reason beside them.
 for doc in README.md doc/kernels.md doc/layout.md doc/hosts.md; do
-	awk -v doc="$doc" '
-		/^<!-- end .* -->$/ { named = 0 }
-		/^<!-- / && !/^<!-- (end |not pasted: |SPDX-)/ { named = 1 }
+	awk -v doc="$doc" "$marks_awk"'
+		an_end($0) { named = 0 }
+		an_open($0) { named = 1 }
 		/^```/ {
-			if (!fence && !named && last !~ /^<!-- not pasted: .+ -->$/)
+			if (!fence && !named && !a_reason(last))
 				print doc ":" NR ": a code block neither in a named block nor saying why it is not pasted"
 			fence = !fence
 		}
 		NF { last = $0 }' "$src/$doc"
 done >"$tmp/bare"
-awk -v doc=man/veskns_strcat.9 '
+# A display whose first line opens no block, after a line that opens none
+# or says no reason.
+awk -v doc=man/veskns_strcat.9 "$marks_awk"'
 	/^\.Bd -literal/ { at = NR; before = last }
-	at && NR == at + 1 && !/^\.\\" / && (before !~ /^\.\\" ./ || before ~ /^\.\\" end /) {
+	at && NR == at + 1 && !an_open($0) && !an_open(before) && !a_reason(before) {
 		print doc ":" at ": a display neither in a named block nor saying why it is not pasted"
 	}
 	{ last = $0 }' "$src/man/veskns_strcat.9" >>"$tmp/bare"

@@ -2,7 +2,10 @@
 /* SPDX-License-Identifier: MIT */
 /* The console the documents' handlers call, over semihosting (or, with
  * CONSOLE_UART, collie's UART): %s and %d, and a halt that ends the run
- * as a failure. */
+ * as a failure. Not the tests' console (tests/board/semihosting.h, which
+ * the caller kernel's console.c prints through): this kernel is a caller
+ * that is not the tests' own, of the files doc/kernels.md names alone,
+ * copied beside the README's console.h that is pasted into it. */
 #include "console.h"
 
 static int semihost(int op, const void *arg)

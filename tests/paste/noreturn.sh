@@ -8,14 +8,15 @@
 # documents' panicking handlers compile with it under each ARM compiler,
 # and the C++ one, marked [[noreturn]], only with it.
 # usage: noreturn.sh SOURCE_DIR ARCHIVE [cmake configure args...]
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1 archive=$2
 shift 2
 macro=VESKNS_KERN_ASSERT_NORETURN
 copy=$tmp/tree
 copy_tree "$src" "$copy" || exit 1
-cmake -S "$copy" -B "$copy/out" -DVESKNS_TESTS=OFF -DCMAKE_CXX_FLAGS=-D$macro "$@" >"$tmp/log" 2>&1 &&
-	cmake --build "$copy/out" --target veskns -v >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+{ cmake -S "$copy" -B "$copy/out" -DVESKNS_TESTS=OFF -DCMAKE_CXX_FLAGS=-D$macro "$@" >"$tmp/log" 2>&1 &&
+	cmake --build "$copy/out" --target veskns -v >>"$tmp/log" 2>&1; } || { cat "$tmp/log"; exit 1; }
 grep -q -- "-D$macro .*strcat.cpp" "$tmp/log" || fail "the routine was not compiled with -D$macro: the check proves nothing"
 # sections ARCHIVE: each code and read-only data section's name and bytes.
 sections() {
@@ -27,7 +28,7 @@ sections() {
 		done
 	done
 }
-sections "$(realpath "$archive")" shipped >"$tmp/shipped" && sections "$copy/out/libveskns.a" macro >"$tmp/macro" ||
+{ sections "$(realpath "$archive")" shipped >"$tmp/shipped" && sections "$copy/out/libveskns.a" macro >"$tmp/macro"; } ||
 	fail "cannot read the archives' sections"
 if [ ! -s "$tmp/shipped" ]; then fail "no code or read-only data in $archive"
 elif cmp -s "$tmp/shipped" "$tmp/macro"; then
@@ -78,7 +79,7 @@ compilers=(
 # without a warning, HOW checked syntax alone unless told (the flow that
 # finds a missing return is the code's); what it said in cc.log.
 compiles() {
-	# shellcheck disable=SC2086
+	# shellcheck disable=SC2086 # the compiler and the flags, a word each
 	$1 -std="$2" -Wall -Wextra -Werror -pedantic ${4:--fsyntax-only} -I"$inc" -I. "$3" >cc.log 2>&1
 }
 for entry in "${compilers[@]}"; do
@@ -128,7 +129,7 @@ cd "$tmp" || exit 1
 if "${CC:-cc}" -E -x c -D$macro -I"$src/sys/lib/libkern" -I"$src/sys/lib/libkern/include" \
 	"$src/common/lib/libc/string/strcat.cpp" >"$tmp/read.c"; then
 	grep -q 'veskns_kern_assert' "$tmp/read.c" || fail "the routine's source, read as C, declares no handler"
-	grep -q 'noreturn' "$tmp/read.c" && fail "with -D$macro the proof would read a handler that never returns" ||
-		pass "with -D$macro the proof reads a handler that may return"
+	if grep -q 'noreturn' "$tmp/read.c"; then fail "with -D$macro the proof would read a handler that never returns"
+	else pass "with -D$macro the proof reads a handler that may return"; fi
 else fail "the routine's source does not preprocess as C"; fi
 exit $status

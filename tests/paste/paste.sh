@@ -13,15 +13,20 @@
 #   meson-clang, meson-c (a kernel of C alone),
 #   debugging (with gdb); FILE:BLOCK...: the blocks it pastes (FILE from
 #   the top): console.h, a handler, and the Makefile's lines in order.
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
+# The options, which named sets.
+declare src prefix way
 named src prefix way -- "$@"
 read_facts
 machine=$board_machine cpu=$board_cpu ram=$board_ram format=$format_text t=$t_text append=$append_text file=$routine
 pasted=("${args[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
-readme=$src/README.md kernels=$src/doc/kernels.md manual=$src/man/veskns_strcat.9
+readme=$src/README.md kernels=$src/doc/kernels.md
 # What the handler gets for a null destination and a null source.
+# shellcheck disable=SC2059 # the report's own format, from the facts
 report_t=$(printf -- "$format" "" "$t" "$file" "$t_line")
+# shellcheck disable=SC2059 # the same
 report_append=$(printf -- "$format" "" "$append" "$file" "$append_line")
 
 # The kernel's folder beside a copy of the installed prefix, ../stage/usr,
@@ -101,7 +106,7 @@ booted() {
 	boot "$machine" "$cpu" "$kernel/kernel"
 	rc=$?
 	cat "$tmp/boot.log"
-	[ $rc = "$want" ] && pass "$machine ran it to exit $want" || { fail "$machine ran it to exit $rc, want $want"; qemu_said; }
+	if [ $rc = "$want" ]; then pass "$machine ran it to exit $want"; else fail "$machine ran it to exit $rc, want $want"; qemu_said; fi
 	if printf '%s\n' "$@" | cmp -s - "$tmp/boot.log"; then pass "it printed what the handler must"
 	else fail "it printed otherwise:"$'\n'"$(printf '%s\n' "$@" | diff - "$tmp/boot.log")"; fi
 }
@@ -137,8 +142,8 @@ handler-c | handler-c++ | pkg-config | source | clang | clang-pkg-config | clang
 	[ -n "$source" ] && library=$tmp/veskns/common/lib/libc/string/strcat.cpp what="the routine's source changed"
 	find "$kernel" "$(dirname "$library")" -type f -exec touch -d '2000-01-01 00:00' {} + &&
 		touch -d '2000-01-01 00:01' "$kernel"/*.o "$kernel/kernel" || exit 1
-	make -s -q -C "$kernel" VESKNS="$stage" kernel && pass "the kernel is up to date" ||
-		fail "make would build the kernel again with nothing changed"
+	if make -s -q -C "$kernel" VESKNS="$stage" kernel; then pass "the kernel is up to date"
+	else fail "make would build the kernel again with nothing changed"; fi
 	touch "$library"
 	if make -s -q -C "$kernel" VESKNS="$stage" kernel; then
 		fail "$what, make takes the kernel as up to date"
@@ -159,12 +164,13 @@ recursive)
 	# The top Makefile's lines, then a sub-make in drivers/ that compiles
 	# the kernel's main file with the flags.
 	mkdir "$kernel/drivers" && mv "$kernel/kernel.c" "$kernel/console.h" "$kernel/drivers/" || exit 1
+	# shellcheck disable=SC2016 # make's $(MAKE)
 	{ code "$kernels" "make recursive"; printf 'all:\n\t$(MAKE) -C drivers\n'; } >"$kernel/Makefile"
 	makefile "$kernel/drivers/Makefile"
 	printf '%s\n' 'CC = arm-linux-gnueabi-gcc' 'all: kernel.o' >>"$kernel/drivers/Makefile"
 	built make -s -C "$kernel"
-	[ -s "$kernel/drivers/kernel.o" ] && pass "the sub-make compiled against ../stage/usr" ||
-		fail "the sub-make made no kernel.o"
+	if [ -s "$kernel/drivers/kernel.o" ]; then pass "the sub-make compiled against ../stage/usr"
+	else fail "the sub-make made no kernel.o"; fi
 	;;
 meson | meson-clang | meson-c)
 	cross="meson cross"
@@ -209,7 +215,7 @@ debugging)
 	done
 	qemu_line=${lines[0]% &}
 	gdb_line=${lines[1]//\/path\/to\/veskns/$src}
-	[ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]] ||
+	{ [ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]]; } ||
 		{ fail "doc/kernels.md's debugging lines do not start qemu in the background with -s, gdb at :1234"; exit 1; }
 	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
 	gdb_line=${gdb_line//:1234/:$port}
@@ -225,18 +231,18 @@ debugging)
 	cat "$tmp/gdb.log"
 	# The first failing call, the null destination: the handler called from
 	# the routine called from the kernel, the source it kept in saved_append.
-	grep -qE "^Breakpoint 1, veskns_strcat \(t=" "$tmp/gdb.log" && pass "gdb broke in veskns_strcat" ||
-		fail "gdb did not break in veskns_strcat"
+	if grep -qE "^Breakpoint 1, veskns_strcat \(t=" "$tmp/gdb.log"; then pass "gdb broke in veskns_strcat"
+	else fail "gdb did not break in veskns_strcat"; fi
 	if grep -qE '^#0 .*veskns_kern_assert \(' "$tmp/gdb.log" && grep -qE '^#1 .*veskns_strcat \(' "$tmp/gdb.log" &&
 		grep -qE '^#2 .*kernel_main \(\)' "$tmp/gdb.log"; then
 		pass "bt in the handler: veskns_kern_assert, veskns_strcat, kernel_main"
 	else fail "bt does not show the handler called by veskns_strcat called by kernel_main"; fi
-	grep -qE '^\$1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log" && pass "saved_append is the source, \"kernel string\"" ||
-		fail "print saved_append does not give the source, \"kernel string\""
-	grep -qxE '\$2 = 0x0' "$tmp/gdb.log" && pass "saved_t is the null destination" ||
-		fail "print saved_t does not give the null destination"
-	grep -qxF "kernel string" "$tmp/qemu.err" && pass "the kernel printed through semihosting, on qemu's standard error, before the handler" ||
-		fail "qemu did not print the kernel's first line on its standard error:"$'\n'"$(cat "$tmp/qemu.out" "$tmp/qemu.err")"
+	if grep -qE '^[$]1 = (0x[0-9a-f]+ (<[A-Za-z_]+> )?)?"kernel string"$' "$tmp/gdb.log"; then pass "saved_append is the source, \"kernel string\""
+	else fail "print saved_append does not give the source, \"kernel string\""; fi
+	if grep -qxE '[$]2 = 0x0' "$tmp/gdb.log"; then pass "saved_t is the null destination"
+	else fail "print saved_t does not give the null destination"; fi
+	if grep -qxF "kernel string" "$tmp/qemu.err"; then pass "the kernel printed through semihosting, on qemu's standard error, before the handler"
+	else fail "qemu did not print the kernel's first line on its standard error:"$'\n'"$(cat "$tmp/qemu.out" "$tmp/qemu.err")"; fi
 	# The kernel again, its console on collie's first UART. qemu runs in
 	# the background of a shell with job control, which stops it should it
 	# take the terminal; gdb lets the kernel run to its end.

@@ -6,6 +6,7 @@
 # so in one line: a failure naming what to install, or, in a package
 # build, which fetches nothing, a proof not run. It never passes.
 # usage: check-proof-refused.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 unset DEB_BUILD_ARCH DEB_RULES_REQUIRES_ROOT NO_INSTALL
@@ -22,6 +23,7 @@ cases=(
 for c in "${cases[@]}"; do
 	IFS='|' read -r env stub start want <<<"$c"
 	step=${stub%%:*} said=${stub#*:}
+	# shellcheck disable=SC2016 # the stub's own expansion
 	printf '#!/bin/sh\nfor a; do [ "$a" = %s ] || [ %s = any ] && { echo "%s"; exit 100; }; done\nexit 0\n' \
 		"$step" "$step" "$said" >"$tmp/bin/apt-get"
 	chmod +x "$tmp/bin/frama-c" "$tmp/bin/apt-get"
@@ -32,9 +34,9 @@ for c in "${cases[@]}"; do
 	what="${env:-apt-get failing at $step}"
 	# A failure exits non-zero; a package build's proof not run exits 0
 	# for CTest to count it as not run by its line.
-	case $start in FAIL*) [ $rc != 0 ] ;; *) [ $rc = 0 ] ;; esac && [ "$(grep -c . "$tmp/out")" = 1 ] &&
-		grep -q "^$start" "$tmp/out" && grep -qF -- "$want" "$tmp/out" && ! grep -q 'apt-get was run' "$tmp/out" &&
-		pass "$what: $(cat "$tmp/out")" ||
-		fail "$what: exit $rc, want one line '$start...$want', got:"$'\n'"$(cat "$tmp/out")"
+	if case $start in FAIL*) [ $rc != 0 ] ;; *) [ $rc = 0 ] ;; esac && [ "$(grep -c . "$tmp/out")" = 1 ] &&
+		grep -q "^$start" "$tmp/out" && grep -qF -- "$want" "$tmp/out" && ! grep -q 'apt-get was run' "$tmp/out"; then
+		pass "$what: $(cat "$tmp/out")"
+	else fail "$what: exit $rc, want one line '$start...$want', got:"$'\n'"$(cat "$tmp/out")"; fi
 done
 exit $status

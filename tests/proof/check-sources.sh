@@ -9,6 +9,7 @@
 # for Debian 12. Other repositories are left out; a machine with no
 # Debian sources is refused in one line, nothing written.
 # usage: check-sources.sh SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 # machine NAME CODENAME FILE TEXT [FILE TEXT...]: a made-up machine's /.
@@ -33,7 +34,7 @@ want() {
 	done
 	[ "$listed" = "$(printf '%s\n' "${names[@]}")" ] || bad="$bad"$'\n'"listed:"$'\n'"$listed"
 	[ "$(find "$out" -type f | wc -l)" = ${#names[@]} ] || bad="$bad"$'\n'"written: $(find "$out" -type f)"
-	[ -z "$bad" ] && pass "$m's sources for $rel: ${names[*]##*/}" || fail "$m's sources for $rel:$bad"
+	if [ -z "$bad" ]; then pass "$m's sources for $rel: ${names[*]##*/}"; else fail "$m's sources for $rel:$bad"; fi
 }
 debian12='Types: deb
 URIs: http://archive.invalid/debian
@@ -79,7 +80,7 @@ want testing bookworm sources.list $'deb http://archive.invalid/debian bookworm 
 machine other bookworm sources.list.d/node.sources "$node"
 rc=0
 said=$(sh "$src/tests/lib/release-sources.sh" bookworm "$tmp/out/other" "$tmp/other" 2>&1) || rc=$?
-[ $rc = 1 ] && [ "$said" = "this machine has no Debian apt sources naming its release" ] &&
-	[ -z "$(find "$tmp/out/other" -type f)" ] && pass "a machine without Debian sources is refused: $said" ||
-	fail "a machine without Debian sources: exit $rc, written: $(find "$tmp/out/other" -type f), said: $said"
+if [ $rc = 1 ] && [ "$said" = "this machine has no Debian apt sources naming its release" ] &&
+	[ -z "$(find "$tmp/out/other" -type f)" ]; then pass "a machine without Debian sources is refused: $said"
+else fail "a machine without Debian sources: exit $rc, written: $(find "$tmp/out/other" -type f), said: $said"; fi
 exit $status

@@ -10,6 +10,7 @@
 # proof_tools SOURCE_DIR: 0 with the tools set up and $proof_from saying
 # which; else 1 with the one line to act on in $proof_why, 3 when this is
 # a package build, which fetches nothing.
+# shellcheck shell=bash
 
 # Frama-C 25 with the Why3 1.5 it loads, and what they need that a Debian
 # 13 machine lacks. Everything else they load, the C library among it, is
@@ -26,6 +27,7 @@ proof_cache=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/veskns/proof-tools-b
 proof_works() {
 	command -v frama-c >/dev/null || return 1
 	if [ "${1:-}" = detect ]; then
+		# shellcheck disable=SC2154 # lib.sh's scratch folder: prove.sh sources it first
 		command -v why3 >/dev/null && why3 config detect >"$tmp/detect.log" 2>&1 || return 1
 	fi
 	grep -q '^name = "Z3"' "$WHY3CONFIG" && grep -q '^name = "CVC4"' "$WHY3CONFIG" || return 1
@@ -57,7 +59,7 @@ proof_fetch() {
 	local start=$SECONDS a=$proof_cache/apt
 	fetched=0
 	[ "$(cat "$proof_cache/ready" 2>/dev/null)" = "$proof_packages" ] && return 0
-	command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null ||
+	{ command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null; } ||
 		{ proof_why="no Frama-C 25 with Why3 1.5, and no apt-get to fetch Debian 12's: install frama-c-base, why3, z3 and cvc4 of one release"; return 1; }
 	rm -rf "$proof_cache" && mkdir -p "$a/state/lists/partial" "$a/cache/archives/partial" "$a/debs" || return 1
 	: >"$a/status"
@@ -66,7 +68,7 @@ proof_fetch() {
 	local apt=(apt-get -q -o Dir::State="$a/state" -o Dir::State::status="$a/status" -o Dir::Cache="$a/cache"
 		-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$a/sources"
 		-o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-	"${apt[@]}" update >"$a/update.log" 2>&1 && ! grep -qE '^(E|W): ' "$a/update.log" || {
+	{ "${apt[@]}" update >"$a/update.log" 2>&1 && ! grep -qE '^(E|W): ' "$a/update.log"; } || {
 		proof_why="cannot fetch Debian 12's Frama-C 25 ($(grep -m1 -E '^(E|W): ' "$a/update.log")): Debian 12 leaves the mirrors when its long-term support ends in June 2028; install Frama-C 25 with Why3 1.5, Z3 and CVC4 another way"
 		return 1; }
 	# shellcheck disable=SC2086 # the list is words
@@ -102,4 +104,9 @@ proof_tools() {
 	proof_use_cache
 	proof_works || { proof_why="Debian 12's Frama-C 25, fetched into $proof_cache, does not run: $(tail -n 1 "$tmp/wp-detect.log")"; return 1; }
 	proof_from="Debian 12's packages in $proof_cache"
+}
+# proof_said: the tools proof_tools set up, where from, and the seconds
+# their fetch took.
+proof_said() {
+	echo "tools: $(frama-c -version | head -n 1 | sed 's/^/Frama-C /'), $(why3 --version), from $proof_from; fetched in $fetched s"
 }

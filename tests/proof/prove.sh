@@ -8,6 +8,7 @@
 # spent fetching them and proving, and the slowest goal beside the limit.
 # Runs VESKNS_JOBS provers at once (make's job count), else one a core.
 # usage: prove.sh SOURCE_DIR [FILE]   (FILE defaults to the shipped routine)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 . "$(dirname "$0")/proof-tools.sh"
 src=$(cd "$1" && pwd) here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +26,7 @@ proof_tools "$src" || {
 	fail "proof not run: $proof_why"
 	exit 1
 }
-echo "tools: $(frama-c -version | head -n 1 | sed 's/^/Frama-C /'), $(why3 --version), from $proof_from; fetched in $fetched s"
+proof_said
 # The file is C++ for the compilers and C for Frama-C, read as an ILP32
 # little-endian machine like the target. Volatile locals are read as
 # ordinary ones; the handler changes nothing (its assigns clause). The

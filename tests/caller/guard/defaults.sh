@@ -8,6 +8,7 @@
 # kernel's install holds the library's files too.
 # usage: defaults.sh DIR CALLER_FLAGS -- CMAKE_OPTIONS...   (this folder's
 # C kernel, in DIR/build, the library's files in DIR/veskns)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../../lib/lib.sh"
 dir=$1 flags=$2
 shift 3
@@ -20,8 +21,8 @@ rm -rf "$dir" && copy_tree "$top" "$dir/veskns" || exit 1
 	{ fail "the kernel's build and install:"$'\n'"$(tail -20 "$tmp/log")"; exit 1; }
 
 tests=$(ctest --test-dir "$dir/build" -N | sed -n 's/^Total Tests: //p')
-[ "$tests" = 0 ] && pass "the kernel's CTest has none of the library's tests" ||
-	fail "the kernel's CTest lists ${tests:-no count of} tests: $(ctest --test-dir "$dir/build" -N | grep 'Test *#')"
+if [ "$tests" = 0 ]; then pass "the kernel's CTest has none of the library's tests"
+else fail "the kernel's CTest lists ${tests:-no count of} tests: $(ctest --test-dir "$dir/build" -N | grep 'Test *#')"; fi
 
 installed=$(cd "$dir/install" && find . -type f | sort | tr '\n' ' ')
 if [ -n "$asked" ]; then
@@ -44,7 +45,8 @@ command=$(sed -n 's/^ *"command": "\(.*kernel\/kernel\.c\)",\{0,1\}$/\1/p' "$dir
 for flag in $flags; do
 	case " $command " in *" $flag "*) ;; *) fail "kernel.c is compiled without $flag: $command" ;; esac
 done
+# shellcheck disable=SC2086 # the compile command, a word each
 library=$(printf '%s\n' $command | grep -E '^-(W|O|g$)' | tr '\n' ' ')
-[ -z "$library" ] && pass "kernel.c takes the shared flags ($flags) and no warning or optimisation of the library's" ||
-	fail "kernel.c is compiled with the library's $library: $command"
+if [ -z "$library" ]; then pass "kernel.c takes the shared flags ($flags) and no warning or optimisation of the library's"
+else fail "kernel.c is compiled with the library's $library: $command"; fi
 exit $status

@@ -12,6 +12,7 @@
 # usage: marker.sh PREFIX LIBDIR LOW_MARCH LOW_NAME AT_MARCH AT_NAME FLAGS
 #   (LIBDIR: the build's folder, with its archive and guard; the tools from
 #   CC, CXX, AR and NM, which the test sets to the build's)
+# shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../../lib/lib.sh"
 prefix=$1 lib=$2 low=$3 low_name=$4 at=$5 at_name=$6 flags=$7
 # The linker and objcopy the compiler itself runs, found by asking it, so
@@ -44,21 +45,21 @@ S
 printf '#include <veskns.h>\nvoid veskns_kern_assert(const char *fmt, ...) { (void)fmt; }\n' >"$tmp/all.c"
 printf '#include <veskns.h>\nchar buf[8];\nextern "C" void cat(void) { veskns_strcat(buf, "x"); }\n' >"$tmp/all.cpp"
 printf '#include <veskns.h>\n\t.text\n\t.global _start\n_start:\tbl cat\n1:\tb 1b\n' >"$tmp/all.S"
-libs="$lib/libveskns.a $lib/veskns-guard.ld"
+libs=("$lib/libveskns.a" "$lib/veskns-guard.ld")
 said="veskns: code built for $low_name calls the $at_name archive.*pkg-config --list-all lists the builds"
 # link WAY MARCH: the kernel of MARCH linked in that way, its output in $tmp/WAY-MARCH.log.
 link() {
 	local o=$tmp/$1-$2 cc="$CC -march=$2 $flags -ffreestanding -O2 -I$prefix/lib/arm-apcs-gnu/include" cxx
 	cxx="$CXX -march=$2 $flags -ffreestanding -fno-exceptions -fno-rtti -O2 -I$prefix/lib/arm-apcs-gnu/include"
 	case $1 in
-	plain) $cc -c "$tmp/k.c" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
-	c++) $cxx -c "$tmp/k.cpp" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
-	assembly) $cc -c "$tmp/k.S" -o "$o.o" && $ld -o "$o" "$o.o" $libs ;;
+	plain) $cc -c "$tmp/k.c" -o "$o.o" && $ld -o "$o" "$o.o" "${libs[@]}" ;;
+	c++) $cxx -c "$tmp/k.cpp" -o "$o.o" && $ld -o "$o" "$o.o" "${libs[@]}" ;;
+	assembly) $cc -c "$tmp/k.S" -o "$o.o" && $ld -o "$o" "$o.o" "${libs[@]}" ;;
 	all) $cc -c "$tmp/all.c" -o "$o.c.o" && $cxx -c "$tmp/all.cpp" -o "$o.cpp.o" && $cc -c "$tmp/all.S" -o "$o.S.o" &&
-		$ld -o "$o" "$o.S.o" "$o.cpp.o" "$o.c.o" $libs ;;
-	ld-r) $cc -c "$tmp/k.c" -o "$o.1.o" && $ld -r -o "$o.o" "$o.1.o" && $ld -o "$o" "$o.o" $libs ;;
-	thin) $cc -c "$tmp/k.c" -o "$o.o" && rm -f "$o.a" && $AR rcT "$o.a" "$o.o" && $ld -u _start -o "$o" "$o.a" $libs ;;
-	lto) $cc -flto -c "$tmp/k.c" -o "$o.o" && $cc -flto -nostdlib -static -o "$o" "$o.o" $libs ;;
+		$ld -o "$o" "$o.S.o" "$o.cpp.o" "$o.c.o" "${libs[@]}" ;;
+	ld-r) $cc -c "$tmp/k.c" -o "$o.1.o" && $ld -r -o "$o.o" "$o.1.o" && $ld -o "$o" "$o.o" "${libs[@]}" ;;
+	thin) $cc -c "$tmp/k.c" -o "$o.o" && rm -f "$o.a" && $AR rcT "$o.a" "$o.o" && $ld -u _start -o "$o" "$o.a" "${libs[@]}" ;;
+	lto) $cc -flto -c "$tmp/k.c" -o "$o.o" && $cc -flto -nostdlib -static -o "$o" "$o.o" "${libs[@]}" ;;
 	esac >"$o.log" 2>&1
 }
 for way in plain c++ assembly all ld-r thin lto; do
@@ -79,9 +80,9 @@ for m in $("${NM:-nm}" "$tmp/plain-$at.o" | awk '$3 ~ /^veskns_caller_arch_/ { p
 	strip_marks+=(--strip-symbol="$m")
 done
 [ -n "${strip_marks[*]:-}" ] || { fail "the object of $at_name code holds no level mark"; exit 1; }
-$objcopy "${strip_marks[@]}" "$tmp/plain-$at.o" "$tmp/unmarked.o" && $ld -o "$tmp/unmarked" "$tmp/unmarked.o" $libs &&
-	$objcopy -O binary "$tmp/plain-$at" "$tmp/marked.bin" && $objcopy -O binary "$tmp/unmarked" "$tmp/unmarked.bin" ||
+{ $objcopy "${strip_marks[@]}" "$tmp/plain-$at.o" "$tmp/unmarked.o" && $ld -o "$tmp/unmarked" "$tmp/unmarked.o" "${libs[@]}" &&
+	$objcopy -O binary "$tmp/plain-$at" "$tmp/marked.bin" && $objcopy -O binary "$tmp/unmarked" "$tmp/unmarked.bin"; } ||
 	{ fail "the image without its mark"; exit 1; }
-cmp -s "$tmp/marked.bin" "$tmp/unmarked.bin" && pass "the mark (${strip_marks[*]#--strip-symbol=}) costs the image no byte" ||
-	fail "the image with its mark differs from the one without"
+if cmp -s "$tmp/marked.bin" "$tmp/unmarked.bin"; then pass "the mark (${strip_marks[*]#--strip-symbol=}) costs the image no byte"
+else fail "the image with its mark differs from the one without"; fi
 exit $status

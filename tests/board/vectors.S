@@ -1,20 +1,7 @@
 @ SPDX-FileCopyrightText: 2026 the veskns authors
 @ SPDX-License-Identifier: MIT
-@ Entered in a privileged mode with the MMU off: a stack, a cleared .bss,
-@ then the checks. board_main ends the run through semihosting.
-	.section .text.start, "ax"
-	.global	_start
-_start:
-	ldr	sp, =stack_top
-	ldr	r0, =__bss_start
-	ldr	r1, =__bss_end
-	mov	r2, #0
-1:	cmp	r0, r1
-	strlo	r2, [r0], #4
-	blo	1b
-	bl	board_main
-	b	.
-
+@ A board image's own part of its start-up, beside the tests' one
+@ (tests/caller/kernel/start.S, which calls main.cpp's kernel_main).
 @ The exception vectors, linked at address 0 where the core looks for them
 @ with the MMU off. An undefined instruction or an abort is reported as
 @ board_exception(kind, faulting instruction, fault address) and ends the run.
