@@ -306,7 +306,7 @@ help:
 	@echo "              benchmark's"
 	@echo "make prove    prove the routine's contract on its source (Frama-C WP)"
 	@echo "make bench    host timings beside two references, ARM instruction counts;"
-	@echo "              the run written into bench/README.md, README.md, bench/strcat.svg"
+	@echo "              the run written into bench/README.md and bench/strcat.svg"
 	@echo "make install  header, archives, CMake package, pkg-config files and manual"
 	@echo "              under DESTDIR/PREFIX (now: '$(DESTDIR)' '$(prefix)'), or GNU's"
 	@echo "              prefix, libdir, includedir and mandir; it only copies"

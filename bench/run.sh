@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
 # Runs both measurements, prints one table and draws it, checks the targets,
-# and writes the run into bench/README.md (the whole table), README.md (a
-# few rows) and bench/strcat.svg.
+# and writes the run into bench/README.md (the whole table) and
+# bench/strcat.svg.
 # usage: run.sh HOST_TREE ARM_TREE
 # Each tree names its programs in bench.env: the host tree its benchmark
 # (host_bench), the ARM tree the counter and the linked image (count,
@@ -45,7 +45,7 @@ awk -v lens="$lens" '
 		fixed = insns[0, 0]; big = L[n]
 		scan = (insns[big, 0] - fixed) / big; copy = (insns[0, big] - fixed) / big
 		head = "| dest | source | ours ns | loop ns | libc ns | ours/loop | ours/libc | ours GB/s | ARM insns |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-		print head; print head >table; print head >rows
+		print head; print head >table
 		off = 0; bad = 0; long = 0
 		for (i = 1; i <= n; i++) for (j = 1; j <= n; j++) {
 			d = L[i]; s = L[j]; o = ns["ours", d, s]
@@ -53,7 +53,6 @@ awk -v lens="$lens" '
 			row = sprintf("| %d | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %d |",
 				d, s, o, ns["loop", d, s], ns["libc", d, s], rl, rc, (d + s + 1) / o, insns[d, s])
 			print row; print row >table
-			if (d == s && d != 1) print row >rows
 			print d, s, d + s + 1, o, ns["loop", d, s], ns["libc", d, s], insns[d, s] >points
 			if (insns[d, s] != fixed + scan * d + copy * s) off++
 			if (insns[d, s] == 0) bad = 1
@@ -84,21 +83,20 @@ awk -v lens="$lens" '
 		if (got > limit)
 			printf "  look at %s\n", look
 		return got > limit
-	}' FIXED="$FIXED" SCAN="$SCAN" COPY="$COPY" table="$tmp/table" rows="$tmp/rows" \
+	}' FIXED="$FIXED" SCAN="$SCAN" COPY="$COPY" table="$tmp/table" \
 	points="$tmp/points" fit="$tmp/fit" "$tmp/host" "$tmp/arm" >"$tmp/out" ||
-	fail "targets missed: bench/README.md, README.md and bench/strcat.svg are left as they were"
+	fail "targets missed: bench/README.md and bench/strcat.svg are left as they were"
 cat "$tmp/out"
 [ $status = 0 ] || exit $status
 
 { echo; echo '```'; sed -n '/^ARM instructions per call/,$p' "$tmp/out"; echo '```'; } >>"$tmp/table"
-# The three written here first, then put in place all or none: a failed
+# The two written here first, then put in place both or neither: a failed
 # write or drawing leaves the documents as they were.
-{ with_block "$here/README.md" "bench table" "$tmp/table" >"$tmp/bench.md" &&
-	with_block "$top/README.md" "bench rows" "$tmp/rows" >"$tmp/README.md"; } ||
-	{ fail "cannot write the run into bench/README.md and README.md: left as they were"; exit 1; }
+with_block "$here/README.md" "bench table" "$tmp/table" >"$tmp/bench.md" ||
+	{ fail "cannot write the run into bench/README.md: left as it was"; exit 1; }
 { gnuplot -e "data='$tmp/points'; out='$tmp/strcat.svg'; $(cat "$tmp/fit")" "$here/plot.gp" &&
 	tail -n 3 "$tmp/strcat.svg" | grep -qx '</svg>'; } ||
-	{ fail "gnuplot drew no picture of the run: bench/README.md, README.md and bench/strcat.svg are left as they were"; exit 1; }
-put_files "$tmp/bench.md" "$here/README.md" "$tmp/README.md" "$top/README.md" "$tmp/strcat.svg" "$here/strcat.svg" ||
+	{ fail "gnuplot drew no picture of the run: bench/README.md and bench/strcat.svg are left as they were"; exit 1; }
+put_files "$tmp/bench.md" "$here/README.md" "$tmp/strcat.svg" "$here/strcat.svg" ||
 	exit 1
-echo "written: bench/README.md, README.md and bench/strcat.svg"
+echo "written: bench/README.md and bench/strcat.svg"

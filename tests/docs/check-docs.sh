@@ -7,7 +7,7 @@
 # the manual, as mandoc renders it, declares what the header declares,
 # quotes the report's texts and both sets of caller's flags, and the
 # Makefile lines of doc/kernels.md give this build's; the prose names the
-# default level and its first board.
+# default level and its first board; the README is at most 200 lines.
 # usage: check-docs.sh --src=DIR --archive=FILE --made=DIR --writers=LIST:LIST
 #   [--without=WHY]
 #   --made: the folder of the blocks the build wrote from the facts
@@ -56,7 +56,7 @@ qemu-system-arm -M $board${cpu:+ -cpu $cpu} -s -S -display none -serial file:/de
 gdb-multiarch -ex 'directory /path/to/veskns' -ex 'target remote :1234' kernel
 \`\`\`
 END
-shown "$readme" debugging "$tmp/debugging"
+shown "$src/doc/kernels.md" debugging "$tmp/debugging"
 fenced "$src/tests/caller/kernel/handler.cpp" >"$tmp/handler"
 shown "$readme" handler "$tmp/handler"
 
@@ -114,6 +114,12 @@ for f in "$arm_caller_flags" "$interwork_caller_flags"; do
 	else fail "the manual does not give the caller's flags $f"; fi
 done
 
+# The README is a five-minute start (tests/README.md): at most 200 lines,
+# the rest in the documents it names.
+lines=$(wc -l <"$readme")
+if [ "$lines" -le 200 ]; then pass "the README is $lines lines, at most 200"
+else fail "the README is $lines lines, more than 200: move what a first use does not need to the document it belongs in"; fi
+
 # A fact where the prose names it: prose WHAT VALUE, then a place a line,
 # DOC|BEFORE|AFTER: the word between is VALUE; make docs writes it there
 # (write.sh's reworded).
@@ -146,6 +152,7 @@ prose "cmake/facts.json's default_level" "$default_level" <<'END'
 README.md|at least the archive's (|).
 README.md|By default the archive is for | without Thumb
 doc/kernels.md|at least the archive's (| unless it was built for
+doc/kernels.md|By default the archive is for | without Thumb
 doc/kernels.md|the default build (|, no interworking)
 man/veskns_strcat.9|the ARM one as it ships (|) and
 man/veskns_strcat.9|at least the archive's, | unless

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# make help, and every target that it, the README and tests/README.md
-# name: each a target of the Makefile; make clean-cache.
+# make help, and every target that it and the documents (the README,
+# doc/, tests/README.md, bench/README.md) name: each a target of the
+# Makefile; make clean-cache.
 # usage: help.sh SOURCE_DIR
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
@@ -10,13 +11,15 @@
 src=$1
 if run_in "$src" help.log make help && [ -s "$tmp/help.log" ]; then pass "make help"
 else fail "make help fails"; said help.log "make help"; fi
-# What make help, the README and tests/README.md name as make TARGET:
-# each a target of the Makefile with a recipe (in make's own database).
+# What make help and the documents name as make TARGET, in their text or
+# a line of a code block: each a target of the Makefile with a recipe (in
+# make's own database).
 targets=$({
 	sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$tmp/help.log"
-	for doc in "$src/README.md" "$src/tests/README.md"; do
+	for doc in "$src/README.md" "$src"/doc/*.md "$src/tests/README.md" "$src/bench/README.md"; do
 		grep -oE '`make [a-z][a-z-]*' "$doc" | sed 's/^`make //'
-		sed -nE 's/^make ([a-z][a-z-]*).*/\1/p' "$doc"
+		awk '/^```/ { code = !code; next } code && sub(/^make /, "") && match($0, /^[a-z][a-z-]*/) {
+			print substr($0, 1, RLENGTH) }' "$doc"
 	done
 } | sort -u)
 make -C "$src" -pRrq : 2>/dev/null | awk '/^[a-z][a-z-]*:/ { t = $1; sub(/:.*/, "", t) }

@@ -24,7 +24,7 @@ printf '#!/bin/sh\nexit 1\n' >"$tmp/bin/gnuplot"
 chmod +x "$tmp/bin/host_bench" "$tmp/bin/count" "$tmp/bin/gnuplot"
 echo "host_bench=$tmp/bin/host_bench" >"$tmp/host/bench.env"
 printf 'count=%s\nimage=%s\n' "$tmp/bin/count" "$tmp/image" >"$tmp/arm/bench.env"
-documents="bench/README.md README.md bench/strcat.svg"
+documents="bench/README.md bench/strcat.svg"
 printf 'before\n<!-- x -->\nold\n<!-- end x -->\nafter\n' >"$tmp/doc.md"
 # shellcheck disable=SC2016 # Markdown's fences
 printf '```\nnew\n```\n' >"$tmp/block"
@@ -64,8 +64,8 @@ for row in "writable|$tmp/w" "read-only|$tmp/ro" "full|$tmp/full"; do
 			pass "make docs's writing into a tree that can be written"
 		else fail "make docs's writing into a tree that can be written:"; cat "$tmp/docs.log"; fi
 		snapshot "$at/veskns" >"$at/veskns.before"
-		if bench "$at/veskns" "" && grep -qx 'written: bench/README.md, README.md and bench/strcat.svg' "$tmp/bench.log" &&
-			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 3 ]; then
+		if bench "$at/veskns" "" && grep -qx 'written: bench/README.md and bench/strcat.svg' "$tmp/bench.log" &&
+			[ "$(snapshot "$at/veskns" | diff "$at/veskns.before" - | grep -c "^>")" = 2 ]; then
 			pass "make bench in a tree that can be written writes $documents"
 		else fail "make bench in a tree that can be written:"; cat "$tmp/bench.log"; fi
 		if dist "$at/veskns" && tar -tzf "$at/veskns/veskns-"*.tar.gz >/dev/null; then pass "make dist in a tree that can be written"

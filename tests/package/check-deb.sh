@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages in a fresh Debian root, as root. The Build-Depends
 # installed by apt-get build-dep, with no build profile, as Debian's build
-# machines set none; the README's make deb by an ordinary user without a
+# machines set none; doc/layout.md's make deb by an ordinary user without a
 # network, the release tarball's bytes made again, nothing installed, every
 # test run but the proof, which a package build leaves out and says so;
 # lintian, the release's own, finds no error or warning, pedantic and
@@ -12,7 +12,7 @@
 # dpkg-source, its Build-Depends installed by apt-get build-dep and built
 # by dpkg-buildpackage, gives the same packages; make deb again by another
 # user, in another folder, on another day, without the tests, gives the
-# same bytes, the source package's too. Then the README's apt-get
+# same bytes, the source package's too. Then doc/layout.md's apt-get
 # install: the archives installed are the built ones with their debug
 # information, each way doc/kernels.md builds a kernel against an installed
 # prefix, with VESKNS=/usr, boots on the first board, and so do kernels of
@@ -47,8 +47,8 @@ unset -n as
 installed() { dpkg-query -W -f '${Package} ${Version}\n' | sort; }
 tree=/home/packager/$name
 "${packager[@]}" tar -C /home/packager -xzf "$tarball" || exit 1
-mapfile -t lines < <(code "$tree/README.md" packages)
-[ ${#lines[@]} = 2 ] || { bad "the README's block packages is not make deb, then apt-get install"; exit 1; }
+mapfile -t lines < <(code "$tree/doc/layout.md" packages)
+[ ${#lines[@]} = 2 ] || { bad "doc/layout.md's block packages is not make deb, then apt-get install"; exit 1; }
 
 echo "== apt-get build-dep ./"
 if (cd "$tree" && apt-get update && apt-get build-dep -y ./ &&

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the veskns authors
 # SPDX-License-Identifier: MIT
-# The README, doc/kernels.md and the manual mark each block a reader pastes
-# into a kernel, and a test pastes each such block: the marked blocks are
-# the ones the tests of tests/paste/ name, and every other code block is
-# one of a test's blocks (its output, or commands it runs) or says beside
-# it why it is not pasted (the marks are tests/lib/marks.awk's).
+# The README, the pages of doc/ and the manual mark each block a reader
+# pastes into a kernel, and a test pastes each such block: the marked
+# blocks are the ones the tests of tests/paste/ name, and every other code
+# block is one of a test's blocks (its output, or commands it runs) or
+# says beside it why it is not pasted (the marks are tests/lib/marks.awk's).
 # usage: blocks.sh SOURCE_DIR WAY|FILE:BLOCK|...
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/../lib/lib.sh"
 src=$1
 shift
-docs=(README.md doc/kernels.md man/veskns_strcat.9)
+docs=(README.md doc/kernels.md doc/layout.md doc/hosts.md man/veskns_strcat.9)
 # The blocks the tests paste, FILE:BLOCK a line each, and each test's name.
 for way in "$@"; do
 	IFS='|' read -ra entries <<<"$way"
@@ -27,7 +27,7 @@ while read -r entry; do fail "$entry is pasted by a test of tests/paste/, but no
 [ $status = 0 ] && pass "the $(wc -l <"$tmp/marked") blocks marked for pasting are those the tests paste"
 
 # Code blocks outside every named block, without a reason beside them.
-for doc in README.md doc/kernels.md; do
+for doc in README.md doc/kernels.md doc/layout.md doc/hosts.md; do
 	awk -v doc="$doc" "$marks_awk"'
 		an_end($0) { named = 0 }
 		an_open($0) { named = 1 }

@@ -190,12 +190,12 @@ meson | meson-clang | meson-c)
 	cp build/kernel kernel && booted 0 "${returns[@]}"
 	;;
 debugging)
-	# The README's two lines, -s on a free port of this test's own, the
-	# kernel waiting, gdb in batch mode: a break in the routine, then in
-	# the handler, and the calls that led there. They talk over the
-	# loopback network, which a package build without a network lacks.
-	# Then a kernel that prints on the board's UART, the two lines typed
-	# into an interactive shell on a terminal of script(1)'s.
+	# doc/kernels.md's two debugging lines, -s on a free port of this
+	# test's own, the kernel waiting, gdb in batch mode: a break in the
+	# routine, then in the handler, and the calls that led there. They
+	# talk over the loopback network, which a package build without a
+	# network lacks. Then a kernel that prints on the board's UART, the two
+	# lines typed into an interactive shell on a terminal of script(1)'s.
 	if [[ $( (exec 3<>/dev/tcp/127.0.0.1/1) 2>&1) == *unreachable* ]] || ! getent hosts localhost >/dev/null; then
 		echo "not run: debugging: gdb reaches qemu at localhost, and this machine has no loopback network"
 		exit 77
@@ -207,8 +207,8 @@ debugging)
 	makefile "$kernel/Makefile"
 	built make -s -C "$kernel" VESKNS="$stage"
 	plain "$kernel/kernel"
-	mapfile -t lines < <(code "$readme" debugging)
-	[ ${#lines[@]} = 2 ] || { fail "the README's debugging block is not qemu's line, then gdb's"; exit 1; }
+	mapfile -t lines < <(code "$kernels" debugging)
+	[ ${#lines[@]} = 2 ] || { fail "doc/kernels.md's debugging block is not qemu's line, then gdb's"; exit 1; }
 	cd "$kernel" || exit 1
 	for port in $(shuf -i 20000-60000 -n 20); do
 		(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
@@ -216,7 +216,7 @@ debugging)
 	qemu_line=${lines[0]% &}
 	gdb_line=${lines[1]//\/path\/to\/veskns/$src}
 	{ [ "$qemu_line" != "${lines[0]}" ] && [[ $qemu_line == *' -s '* ]] && [[ $gdb_line == *:1234* ]]; } ||
-		{ fail "the README's lines do not start qemu in the background with -s, gdb at :1234"; exit 1; }
+		{ fail "doc/kernels.md's debugging lines do not start qemu in the background with -s, gdb at :1234"; exit 1; }
 	qemu_line=${qemu_line/ -s / -gdb tcp::$port }
 	gdb_line=${gdb_line//:1234/:$port}
 	echo "$qemu_line"
