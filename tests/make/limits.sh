@@ -12,6 +12,13 @@
 . "$(dirname "$0")/make.sh"
 src=$1 limit=4194304
 copy_tree "$src" "$copy" || exit 1
+# A limit this machine does not apply cannot be tried: qemu-user, for one,
+# takes no limit on a program's address space (setrlimit RLIMIT_AS).
+held=$(bash -c "ulimit -v $limit && ulimit -v" 2>&1)
+if [ "$held" != "$limit" ]; then
+	echo "not run: ulimit -v $limit does not hold here, it reads back '$held' (an emulator such as qemu-user applies none)"
+	exit 0
+fi
 # suites TREE: the sanitizer suites' tests of TREE, a line each.
 suites() { ctest --test-dir "$1" -N | sed -nE 's/^ *Test +#[0-9]+: (host\.unit\.t?san(\..*)?)$/\1/p'; }
 passes "cmake --preset host under ulimit -v $limit" limited.log bash -c "ulimit -v $limit && cmake --preset host -B '$tmp/limited'"

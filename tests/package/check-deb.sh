@@ -31,8 +31,18 @@ tarball=$(realpath "$2") name=$(tar -tzf "$2" | sed -n '1s|/.*||p')
 export DEBIAN_FRONTEND=noninteractive
 passed=0 failed=0
 ok() { echo "ok: $*"; passed=$((passed + 1)); }
-# bad STEP [LOG]: STEP failed; the end of LOG shown
-bad() { echo "FAIL: $1"; [ -z "${2:-}" ] || tail -n 30 "$2" | sed 's/^/  | /'; failed=$((failed + 1)); }
+# bad STEP [LOG]: STEP failed; what each failed test printed (ctest's
+# output on failure, up to its next test), then the end of LOG shown
+bad() {
+	echo "FAIL: $1"
+	if [ -n "${2:-}" ]; then
+		{
+			awk '/\*\*\*(Failed|Exception|Timeout)/ { on = 1; n = 0 } on && /^ +Start +[0-9]+:/ { on = 0 } on && n++ < 60' "$2" | head -n 200
+			tail -n 30 "$2"
+		} | sed 's/^/  | /'
+	fi
+	failed=$((failed + 1))
+}
 # $packager, $another: the words that run a command as that user, in an
 # environment of its own.
 declare -a packager another
