@@ -47,7 +47,7 @@ pass() { echo "ok: $*"; }
 # are left in order in the array args. An option that is not a NAME, or
 # a NAME not given, stops the script, naming it (exit 2).
 named() {
-	local _names=() _arg _key _name
+	local _names=() _arg _key _name _n _found
 	while [ $# -gt 0 ] && [ "$1" != -- ]; do _names+=("$1"); shift; done
 	shift
 	args=()
@@ -56,14 +56,20 @@ named() {
 		case $_arg in
 		--*=*)
 			_key=${_arg%%=*} _key=${_key#--}
-			printf '%s\n' "${_names[@]%\?}" | grep -qxF -- "$_key" || { echo "${0##*/}: no option --$_key"; exit 2; }
+			# No pipe into grep -q: under pipefail, the writer's SIGPIPE
+			# would fail the match at random.
+			_found=
+			for _n in "${_names[@]}"; do [ "${_n%\?}" != "$_key" ] || _found=1; done
+			[ -n "$_found" ] || { echo "${0##*/}: no option --$_key"; exit 2; }
 			printf -v "${_key//-/_}" %s "${_arg#*=}" ;;
 		*) args+=("$_arg") ;;
 		esac
 	done
 	for _name in "${_names[@]}"; do
 		case $_name in *\?) continue ;; esac
-		printf '%s\n' "$@" | grep -q -- "^--$_name=" || { echo "${0##*/}: --$_name=... not given"; exit 2; }
+		_found=
+		for _arg in "$@"; do case $_arg in "--$_name="*) _found=1 ;; esac; done
+		[ -n "$_found" ] || { echo "${0##*/}: --$_name=... not given"; exit 2; }
 	done
 }
 # read_facts: the facts of this tree's build, shell variables of the file
