@@ -48,7 +48,11 @@ if [ "$arch" = arm ]; then
 	else fail "Tag_CPU_arch is '$got', want '$want', what $CC makes of $asked"; fi
 	# ARMv4 has no bx or blx: code for it must return with mov pc, lr.
 	if [ "$want" = v4 ]; then
-		if "$OBJDUMP" -d --no-show-raw-insn --disassemble=veskns_strcat "$archive" | grep -qE $'\t(bx|blx)'; then
+		# Into a file first: under pipefail, grep -q ending the pipe early
+		# could fail the writer with SIGPIPE and hide a match.
+		"$OBJDUMP" -d --no-show-raw-insn --disassemble=veskns_strcat "$archive" >"$tmp/v4.dis" ||
+			fail "$OBJDUMP cannot disassemble $archive"
+		if grep -qE $'\t(bx|blx)' "$tmp/v4.dis"; then
 			fail "ARMv4 code holds bx or blx, which ARMv4 lacks"
 		else pass "ARMv4 code without bx or blx"; fi
 	fi
